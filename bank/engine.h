@@ -1,0 +1,94 @@
+// The Engine: the one object per effect instance that everything works
+// through. It owns the lock that serialises the host's audio thread against
+// the user-interface thread, the bank slots, the current and compare records,
+// the keep flags, the reverb state and the remembered bank-file paths.
+//
+// Threads: the block process (audio thread) takes the lock only at its entry
+// and exit; every other operation runs on the user-interface thread. The lock
+// is never held across a call that takes it again.
+#pragma once
+#include <cstdint>
+#include "engine/channel_state.h"
+#include "engine/preset_record.h"
+#include "platform/lock.h"
+
+struct BankSet;
+
+enum {
+    kBankSlots = 4,
+    kKeepFlags = 100,
+    kBankPathSize = 2048,
+};
+
+struct Engine {
+    PlatformLock lock;
+    BankSet* banks;
+    int32_t coefficientsValid;  // 1 while the derived coefficients match currentRecord
+    int32_t processing;         // 1 while a block process call is between entry and exit
+    int32_t destroyRequested;   // the running block process call destroys the Engine at its exit
+    int32_t offSwitch;          // 1: the block process returns at once, outputs untouched
+    float halfRate;             // half the host's sample rate; 22050 at creation
+    int32_t channels;           // 0 until configured, then 2
+    int32_t currentBank;        // 1..4
+    int32_t currentPreset;      // from 1
+    PresetRecord compareCopy;   // the record as selected; exchanged by SwapCompare
+    PresetRecord currentRecord; // what the reverb plays and the panels edit
+    int32_t keepMask[kKeepFlags];
+    ChannelState channel[2];    // left, right
+    char saveBankPath[kBankPathSize];
+    char loadBankPath[kBankPathSize];
+};
+
+// ---- Life -----------------------------------------------------------------
+//
+// The effect keeps its Engine pointer in a small heap cell (an engine slot)
+// rather than in its own body. A block process call that is still running when
+// the host deletes the effect destroys the Engine at its exit and empties the
+// slot; because the slot is not part of the deleted effect, that write is
+// safe. RequestEngineDestroy hands the cell over: it is freed together with
+// the Engine, by whichever call destroys it.
+
+// UI thread. A new Engine (factory bank, current preset 1 of bank 1), or none.
+Engine* CreateEngine();
+
+// A new slot cell holding none, or none when memory is short.
+Engine** NewEngineSlot();
+
+// Destroys the Engine in the slot and empties the slot (the cell itself stays).
+// Nothing when the slot or the Engine in it is none. Takes and deletes the lock.
+void DestroyEngine(Engine** slot);
+
+// UI thread, from the effect's destruction. Destroys the Engine now when no
+// block process call runs, otherwise marks it for destruction by that call.
+// Takes over the slot cell in either case: the caller must not touch it again.
+void RequestEngineDestroy(Engine** slot);
+
+// Audio thread, from the block process, when destroyRequested was found set:
+// destroys the Engine, empties the slot and frees the handed-over cell.
+void FinishRequestedDestroy(Engine** slot);
+
+// Number of Engines alive in the process (for tests of the deferred destruction).
+int LiveEngineCount();
+
+// ---- The current record (lock taken inside) --------------------------------
+
+void CopyOutRecord(Engine* engine, PresetRecord* out);
+void CopyInRecord(Engine* engine, const PresetRecord* record);  // clears coefficientsValid
+
+// Channel selector: 1 = left only, 2 = right only, anything else = both
+// (setters); getters read the right channel for 2 and the left otherwise.
+void SetPreDelay(Engine* engine, int channel, float value);
+void SetDryLevel(Engine* engine, int channel, float value);
+void SetWetLevel(Engine* engine, int channel, float value);
+void SetColorDelay(Engine* engine, int channel, float value);
+void SetColorCoef(Engine* engine, int channel, float value);
+float GetPreDelay(Engine* engine, int channel);
+float GetDryLevel(Engine* engine, int channel);
+float GetWetLevel(Engine* engine, int channel);
+float GetColorDelay(Engine* engine, int channel);
+float GetColorCoef(Engine* engine, int channel);
+
+// ---- Off switch --------------------------------------------------------------
+
+void SetOffSwitch(Engine* engine, int value);  // under the lock
+int GetOffSwitch(const Engine* engine);        // one 32-bit read, no lock

@@ -1,0 +1,148 @@
+#include "plugin/reverb_effect.h"
+#include <cstring>
+#include <new>
+#include "bank/engine.h"
+#include "engine/block_process.h"
+#include "engine/delay_memory.h"
+#include "plugin/shared_resources.h"
+
+namespace {
+
+const float kMinimumSampleRate = 11000.0f;  // at or below: the reverb does nothing
+const int32_t kUniqueId = 0x54510004;        // 'T', 'Q', 0, 4
+const int kChannelCount = 2;
+
+}  // namespace
+
+int ReverbEffect::instanceCount = 0;
+
+ReverbEffect::ReverbEffect(HostCallback hostCallback)
+    : AudioEffect(hostCallback, 1, 1), engineSlot(nullptr), programNames(nullptr) {
+    std::memset(&chunk, 0, sizeof chunk);
+    if (instanceCount == 0) StartSharedResources();
+    ++instanceCount;
+
+    engineSlot = NewEngineSlot();
+    if (engineSlot) *engineSlot = CreateEngine();
+    if (Engine* engine = getEngine()) {
+        Configure(engine, 44100.0f, kChannelCount);
+        CopyOutRecord(engine, &chunk);
+    }
+
+    programNames = new (std::nothrow) char[1][kPresetNameSize];
+    if (programNames) CopyFixedText(programNames[0], kPresetNameSize, "Program 1");
+
+    setNumInputs(2);
+    setNumOutputs(2);
+    canProcessReplacing();
+    setUniqueID(kUniqueId);
+    programsAreChunks();
+    if (programNames) curProgram = 0;
+    canMono();
+
+    CreateReverbEditor(this);
+}
+
+ReverbEffect::~ReverbEffect() {
+    RequestEngineDestroy(engineSlot);  // takes over the slot cell
+    engineSlot = nullptr;
+    delete[] programNames;
+    programNames = nullptr;
+    if (--instanceCount == 0) EndSharedResources();
+}
+
+Engine* ReverbEffect::getEngine() { return engineSlot ? *engineSlot : nullptr; }
+
+void ReverbEffect::setParameter(int32_t, float) {}
+float ReverbEffect::getParameter(int32_t) { return 0.0f; }
+void ReverbEffect::open() {}
+void ReverbEffect::close() {}
+int32_t ReverbEffect::getProgram() { return curProgram; }
+
+void ReverbEffect::setProgram(int32_t program) {
+    if (program == 0) curProgram = program;
+}
+
+void ReverbEffect::setProgramName(char* name) {
+    if (programNames && name) CopyFixedText(programNames[0], kPresetNameSize, name);
+}
+
+void ReverbEffect::getProgramName(char* name) {
+    if (!name) return;
+    if (programNames)
+        CopyFixedText(name, kPresetNameSize, programNames[0]);
+    else
+        name[0] = '\0';
+}
+
+void ReverbEffect::getParameterLabel(int32_t, char* label) { label[0] = '\0'; }
+void ReverbEffect::getParameterDisplay(int32_t, char* text) { text[0] = '\0'; }
+void ReverbEffect::getParameterName(int32_t, char* text) { text[0] = '\0'; }
+float ReverbEffect::getVu() { return 0.0f; }
+
+int32_t ReverbEffect::getChunk(void** data, bool) {
+    if (!data) return 0;
+    if (Engine* engine = getEngine()) CopyOutRecord(engine, &chunk);
+    *data = &chunk;
+    return kPresetRecordSize;
+}
+
+int32_t ReverbEffect::setChunk(void* data, int32_t byteSize, bool) {
+    if (byteSize != kPresetRecordSize || !data) return kPresetRecordSize;
+    std::memcpy(&chunk, data, kPresetRecordSize);
+    if (Engine* engine = getEngine()) CopyInRecord(engine, &chunk);
+    if (editor) editor->update();
+    return kPresetRecordSize;
+}
+
+void ReverbEffect::setSampleRate(float rate) {
+    sampleRate = rate;
+    if (rate > kMinimumSampleRate)
+        if (Engine* engine = getEngine()) Configure(engine, rate, kChannelCount);
+}
+
+void ReverbEffect::setBlockSize(int32_t size) { blockSize = size; }
+void ReverbEffect::suspend() {}
+
+void ReverbEffect::resume() {
+    if (sampleRate > kMinimumSampleRate)
+        if (Engine* engine = getEngine()) Clear(engine);
+}
+
+void ReverbEffect::process(float** inputs, float** outputs, int32_t frames) {
+    runBlock(inputs, outputs, frames, true);
+}
+
+void ReverbEffect::processReplacing(float** inputs, float** outputs, int32_t frames) {
+    runBlock(inputs, outputs, frames, false);
+}
+
+// The host may delete this effect while the block process runs; everything the
+// call needs is read before the block process starts, and nothing of the
+// effect is touched after it.
+void ReverbEffect::runBlock(float** inputs, float** outputs, int32_t frames, bool accumulate) {
+    if (!inputs || !outputs) return;
+    const float* inL = inputs[0];
+    const float* inR = inputs[1];
+    float* outL = outputs[0];
+    float* outR = outputs[1];
+    if (!inL || !outL || frames < 1) return;
+    if (outR && outR != outL) {
+        if (!inR) inR = inL;
+    } else {
+        outR = nullptr;
+        inR = nullptr;
+    }
+    if (!(sampleRate > kMinimumSampleRate)) return;
+    Engine** slot = engineSlot;
+    if (accumulate)
+        ProcessAccumulate(slot, inL, inR, outL, outR, frames);
+    else
+        ProcessReplace(slot, inL, inR, outL, outR, frames);
+}
+
+AEffect* CreateEffectForHost(HostCallback host) {
+    if (!host || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
+    ReverbEffect* effect = new (std::nothrow) ReverbEffect(host);
+    return effect ? effect->getAeffect() : nullptr;
+}

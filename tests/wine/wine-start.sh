@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Prepares the build's Wine prefix, starts an X server for windows and keeps
+# one wineserver alive so each test program starts quickly.
+set -eu
+. "$1"
+if ! [ -e "/tmp/.X11-unix/X${NIMBO_XVFB_DISPLAY}" ]; then
+  setsid -f Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1
+  for _ in $(seq 1 50); do
+    [ -e "/tmp/.X11-unix/X${NIMBO_XVFB_DISPLAY}" ] && break
+    sleep 0.1
+  done
+fi
+mkdir -p "$WINEPREFIX"
+if ! [ -e "$WINEPREFIX/system.reg" ]; then
+  wineboot -i </dev/null >/dev/null 2>&1 || true
+fi
+wineserver -p </dev/null >/dev/null 2>&1 || true
+echo "wine prefix ready: $WINEPREFIX on display $DISPLAY"
