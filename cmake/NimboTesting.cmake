@@ -18,10 +18,11 @@ if(NIMBO_WINE_EMULATOR)
   # One Wine prefix and one X display per build folder; the wine_start test
   # prepares them once and starts a persistent wineserver, wine_stop ends it.
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86")
-    set(NIMBO_XVFB_DISPLAY 91)
+    set(_nimbo_display 91)
   else()
-    set(NIMBO_XVFB_DISPLAY 92)
+    set(_nimbo_display 92)
   endif()
+  set(NIMBO_XVFB_DISPLAY ${_nimbo_display} CACHE STRING "X display number of the Xvfb that the Windows tests use")
   set(NIMBO_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   configure_file(${PROJECT_SOURCE_DIR}/tests/wine/wine-env.sh.in ${CMAKE_BINARY_DIR}/wine-env.sh @ONLY)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/wine/wine-run.sh ${CMAKE_BINARY_DIR}/wine-env.sh)
