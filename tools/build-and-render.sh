@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the three plug-ins (32-bit and 64-bit Windows DLLs, Linux library)
+# and renders the built-in demo through the Linux one. Everything lands in
+# out/: the plug-ins under out/plugins/, the renders and the decay picture
+# beside them. Extra arguments go to the renderer (e.g. --preset 49).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/ensure-deps.sh
+jobs=$(nproc)
+for preset in linux win32 win64; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs" --target nimbo_vst $( [ "$preset" = linux ] && echo nimbo-render )
+done
+mkdir -p out/plugins/win32 out/plugins/win64 out/plugins/linux
+cp build/win32/bin/Nimbo-V1.dll out/plugins/win32/
+cp build/win64/bin/Nimbo-V1.dll out/plugins/win64/
+cp build/linux/bin/Nimbo-V1.so out/plugins/linux/
+build/linux/bin/nimbo-render --plugin build/linux/bin/Nimbo-V1.so --outdir out "$@"
+echo "plug-ins in out/plugins/{win32,win64,linux}"
