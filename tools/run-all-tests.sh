@@ -67,5 +67,5 @@ fi
 
 echo
 for problem in "${problems[@]}"; do echo "problem: $problem"; done
-echo "all configurations: $passed passed, $failed failed"
+echo "total: $passed passed, $failed failed"
 [ "$failed" = 0 ]
