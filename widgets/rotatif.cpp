@@ -1,0 +1,7 @@
+// The Rotatif control. Its class is registered by the module; until the control
+// itself lands, a window of the class does the default processing.
+#include "widgets/window_classes.h"
+
+LRESULT CALLBACK RotatifWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
