@@ -8,6 +8,7 @@ enum {
     kFirstTierCombs = 3,   // REF 1 to REF 3, one-second lines
     kDiffusers = 4,
     kColorLineLength = 1002,
+    kChannelLines = 17,    // pre-delay, decay comb, colour, ten combs, four diffusers
 };
 
 struct ChannelState {
@@ -25,3 +26,20 @@ struct ChannelState {
     float inputSmooth;
     float outputSmooth;
 };
+
+// Line number 0..16 of a channel, in the order above (pre-delay, decay comb,
+// colour, reflection combs 1 to 10, diffusers 1 to 4).
+inline DelayLine* ChannelLine(ChannelState* channel, int index) {
+    if (index == 0) return &channel->preDelayLine;
+    if (index == 1) return &channel->decayComb;
+    if (index == 2) return &channel->colorLine;
+    if (index < 3 + kReflectionCombs) return &channel->refComb[index - 3];
+    return &channel->diffuser[index - 3 - kReflectionCombs];
+}
+
+// 1 when every line of the channel has its buffer.
+inline int ChannelHasLines(ChannelState* channel) {
+    for (int i = 0; i < kChannelLines; ++i)
+        if (!ChannelLine(channel, i)->base) return 0;
+    return 1;
+}

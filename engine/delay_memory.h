@@ -17,3 +17,20 @@ void Clear(Engine* engine);
 // Caller holds the lock or owns the Engine alone. Frees every line and clears
 // coefficientsValid.
 void ReleaseAll(Engine* engine);
+
+// Most delay memory the two channels may hold together: 1 GiB. A rate whose
+// lines would need more (about 50 million lines' worth of half-rate samples
+// per second) is refused by Configure rather than attempted.
+const uint64_t kDelayMemoryBudget = uint64_t(1) << 30;
+
+// The read position that gives a delay of `delay` samples behind writePos.
+// A delay below 0 or at least the line's length selects the full length, which
+// is writePos itself. No samples are touched. Caller holds the lock.
+// Returns writePos unchanged when the line has no buffer.
+float* Place(const DelayLine* line, float* writePos, int64_t delay);
+
+// Like Place; when the new position differs from oldReadPos it also writes a
+// 10-sample straight-line ramp at the new position, from the sample at
+// oldReadPos toward the sample 16 positions after the new one, so the stage's
+// next reads do not click. Caller holds the lock.
+float* PlaceWithDeclick(DelayLine* line, float* writePos, float* oldReadPos, int64_t delay);

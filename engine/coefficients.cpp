@@ -1,0 +1,78 @@
+// The coefficient update. Every stored gain and coefficient carries 1e-30
+// except the diffusers' all-pass gain, which must stay exactly 0 to switch a
+// diffuser off. Delays in seconds become half-rate samples by truncating the
+// exact product of the two single-precision values (formed in double).
+#include "engine/coefficients.h"
+#include "bank/engine.h"
+#include "engine/delay_memory.h"
+
+int64_t TruncatedDelay(double samples) {
+    const double limit = 4611686018427387904.0;  // 2^62
+    if (samples != samples) return -1;
+    if (samples >= limit) return static_cast<int64_t>(limit);
+    if (samples <= -limit) return -static_cast<int64_t>(limit);
+    return static_cast<int64_t>(samples);  // truncates toward zero
+}
+
+float GuardedMagnitude(float x) {
+    float shifted = x + kDenormalGuard;
+    return shifted >= 0.0f ? shifted : kDenormalGuard - x;
+}
+
+namespace {
+
+// Delay in half-rate samples of a value in seconds.
+int64_t SecondsToSamples(float halfRate, float seconds) {
+    return TruncatedDelay(static_cast<double>(halfRate) * static_cast<double>(seconds));
+}
+
+void PlaceComb(DelayLine* line, int64_t delay) {
+    line->readPos = PlaceWithDeclick(line, line->writePos, line->readPos, delay);
+}
+
+void SetCombGains(DelayLine* line, float feedback, float freqResp) {
+    line->gain = feedback + kDenormalGuard;
+    line->coef = freqResp + kDenormalGuard;
+    line->norm = 1.0f - GuardedMagnitude(freqResp);
+}
+
+void UpdateChannel(ChannelState* channel, const ChannelParams* p, float halfRate) {
+    // Pre-delay and colour filter (the colour delay counts samples directly).
+    PlaceComb(&channel->preDelayLine, SecondsToSamples(halfRate, p->preDelay));
+    PlaceComb(&channel->colorLine, TruncatedDelay(static_cast<double>(p->colorDelay)));
+    channel->colorLine.gain = p->colorCoef + kDenormalGuard;
+    channel->colorLine.coef = 1.0f - GuardedMagnitude(p->colorCoef);
+
+    // Decay and reflection combs: one sample more than the truncated product,
+    // so a delay of 0 seconds is a one-sample comb.
+    PlaceComb(&channel->decayComb, SecondsToSamples(halfRate, p->decayDelay) + 1);
+    SetCombGains(&channel->decayComb, p->decayFeedback, p->decayFreqResp);
+    for (int i = 0; i < kReflectionCombs; ++i) {
+        DelayLine* comb = &channel->refComb[i];
+        PlaceComb(comb, SecondsToSamples(halfRate, p->refDelay[i]) + 1);
+        SetCombGains(comb, p->refFeedback[i], p->refFreqResp[i]);
+    }
+
+    // Diffusers: no + 1 and no de-click ramp; the gain is stored as it is.
+    for (int i = 0; i < kDiffusers; ++i) {
+        DelayLine* stage = &channel->diffuser[i];
+        stage->readPos = Place(stage, stage->writePos, SecondsToSamples(halfRate, p->diffuseDelay[i]));
+        stage->gain = p->diffuseGain[i];
+        stage->coef = p->diffuseDamp[i] + kDenormalGuard;
+        stage->norm = 1.0f / (1.0f + GuardedMagnitude(p->diffuseDamp[i]));
+    }
+
+    channel->dryGain = p->dryLevel + kDenormalGuard;
+    channel->wetGain = p->wetLevel * p->wetTrim + kDenormalGuard;
+    channel->colorDirectGain = p->colorDirect + kDenormalGuard;
+    channel->earlyDirectGain = p->earlyDirect + kDenormalGuard;
+}
+
+}  // namespace
+
+void UpdateCoefficients(Engine* engine) {
+    UpdateChannel(&engine->channel[0], &engine->currentRecord.left, engine->halfRate);
+    if (engine->channels != 1)
+        UpdateChannel(&engine->channel[1], &engine->currentRecord.right, engine->halfRate);
+    engine->coefficientsValid = 1;
+}

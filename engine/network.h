@@ -1,0 +1,224 @@
+// The reverb network of one channel, run over a run of half-rate ticks.
+//
+// One tick, as the signal flows:
+//   pre-delay (write, then read) -> colour comb w = d + c r, col = w (1 - |c|)
+//   -> reflection combs 1 to 3 on col: u = col + g r, s = u + coef s, line <- s norm
+//   -> early sum E = u1 + u2 + u3 + colorDirect col
+//   -> reflection combs 4 to 10 on E
+//   -> decay comb on D = E + u4 + ... + u10 + earlyDirect E, its u is y
+//   -> diffusers 1 to 4 in series: t = y + g r, w = (t + coef w) norm,
+//      line <- w, y = r - g t (a diffuser whose gain is +0.0 is skipped).
+//
+// The run is computed stage by stage: every stage goes through all the ticks
+// of the run before the next stage starts. Each line belongs to one stage, and
+// a stage's loop keeps the tick order, so the result is the one of running the
+// ticks one after another. Where no read of the run can see a write of the
+// same run (the usual case: delays longer than the run), a stage splits its
+// loop into a part without recursion, which the compiler vectorises, and the
+// one-pole recursion alone. The caller (the block process) guarantees that no
+// position reaches its line's end inside the run; positions advance by the
+// number of ticks, with no wrap test.
+//
+// Audio thread, without the lock: the Engine's `processing` flag keeps every
+// other writer of the channel out.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include "engine/channel_state.h"
+
+// Longest run of ticks the scratch arrays hold.
+enum { kMaxRunTicks = 64 };
+
+// The multipliers of a stage that the block process may ramp (colour filter:
+// gain c and norm 1 - |c|; combs: gain, coef, norm), either the line's stored
+// values or per-tick tables.
+struct StoredMultipliers {
+    float gain, coef, norm;
+    explicit StoredMultipliers(const DelayLine& line) : gain(line.gain), coef(line.coef), norm(line.norm) {}
+    float Gain(int) const { return gain; }
+    float Coef(int) const { return coef; }
+    float Norm(int) const { return norm; }
+};
+
+struct TickTables {
+    const float* gain;
+    const float* coef;
+    const float* norm;
+    float Gain(int t) const { return gain[t]; }
+    float Coef(int t) const { return coef[t]; }
+    float Norm(int t) const { return norm[t]; }
+};
+
+// The five rampable stages: colour (gain = c, norm = 1 - |c|), REF 1 to 3,
+// decay comb.
+template <typename M>
+struct RampedStages {
+    M color;
+    M ref[kFirstTierCombs];
+    M decay;
+};
+
+namespace network {
+
+// 1 when, over `ticks` ticks of a stage that reads before it writes, no read
+// returns a sample written during the same run.
+inline bool ReadsSeeNoRunWrite(const DelayLine& line, int ticks) {
+    ptrdiff_t ahead = line.writePos - line.readPos;
+    return ahead <= 0 || ahead >= ticks;
+}
+
+inline void Advance(DelayLine& line, int ticks) {
+    line.readPos += ticks;
+    line.writePos += ticks;
+}
+
+// Pre-delay: write v, then read d (a delay of 0 passes v straight through).
+inline void PreDelay(DelayLine& line, const float* __restrict v, float* __restrict d, int ticks) {
+    float* w = line.writePos;
+    const float* r = line.readPos;
+    ptrdiff_t behind = r - w;
+    if (behind <= 0 || behind >= ticks) {
+        // No read of the run returns a sample written later in the run.
+        std::memcpy(w, v, sizeof(float) * static_cast<size_t>(ticks));
+        for (int t = 0; t < ticks; ++t) d[t] = r[t];
+    } else {
+        for (int t = 0; t < ticks; ++t) {
+            w[t] = v[t];
+            d[t] = r[t];
+        }
+    }
+    Advance(line, ticks);
+}
+
+// Colour filter: w = d + c r into the line, col = w (1 - |c|).
+template <typename M>
+inline void Colour(DelayLine& line, const M& m, const float* __restrict d, float* __restrict col,
+                   float* __restrict scratch, int ticks) {
+    float* w = line.writePos;
+    const float* r = line.readPos;
+    if (ReadsSeeNoRunWrite(line, ticks)) {
+        for (int t = 0; t < ticks; ++t) {
+            float sum = d[t] + m.Gain(t) * r[t];
+            scratch[t] = sum;
+            col[t] = sum * m.Norm(t);
+        }
+        std::memcpy(w, scratch, sizeof(float) * static_cast<size_t>(ticks));
+    } else {
+        for (int t = 0; t < ticks; ++t) {
+            float sum = d[t] + m.Gain(t) * r[t];
+            w[t] = sum;
+            col[t] = sum * m.Norm(t);
+        }
+    }
+    Advance(line, ticks);
+}
+
+// Feedback comb with its loop low-pass: u = x + g r; s = u + coef s; the line
+// gets s norm. The output u is stored into out (Sum false) or added to it.
+template <bool Sum, typename M>
+inline void Comb(DelayLine& line, const M& m, const float* __restrict x, float* __restrict out,
+                 float* __restrict scratch, int ticks) {
+    float* w = line.writePos;
+    const float* r = line.readPos;
+    float s = line.state;
+    if (ReadsSeeNoRunWrite(line, ticks)) {
+        for (int t = 0; t < ticks; ++t) {
+            float u = x[t] + m.Gain(t) * r[t];
+            scratch[t] = u;
+            out[t] = Sum ? out[t] + u : u;
+        }
+        for (int t = 0; t < ticks; ++t) {
+            s = scratch[t] + m.Coef(t) * s;
+            scratch[t] = s;
+        }
+        for (int t = 0; t < ticks; ++t) w[t] = scratch[t] * m.Norm(t);
+    } else {
+        for (int t = 0; t < ticks; ++t) {
+            float u = x[t] + m.Gain(t) * r[t];
+            out[t] = Sum ? out[t] + u : u;
+            s = u + m.Coef(t) * s;
+            w[t] = s * m.Norm(t);
+        }
+    }
+    line.state = s;
+    Advance(line, ticks);
+}
+
+// All-pass diffuser with a damped loop, in place on y:
+// t = y + g r; w = (t + coef w) norm into the line; y = r' - g t, where r' is
+// the sample at the read position after the write (r itself unless the read
+// and write positions coincide).
+inline void Diffuser(DelayLine& line, float* __restrict y, float* __restrict scratch, int ticks) {
+    float* w = line.writePos;
+    const float* r = line.readPos;
+    const float g = line.gain;
+    const float coef = line.coef;
+    const float norm = line.norm;
+    float state = line.state;
+    if (w != r && ReadsSeeNoRunWrite(line, ticks)) {
+        for (int t = 0; t < ticks; ++t) {
+            float delayed = r[t];
+            float sum = y[t] + g * delayed;
+            scratch[t] = sum;
+            y[t] = delayed - g * sum;
+        }
+        for (int t = 0; t < ticks; ++t) {
+            state = (scratch[t] + coef * state) * norm;
+            w[t] = state;
+        }
+    } else {
+        for (int t = 0; t < ticks; ++t) {
+            float sum = y[t] + g * r[t];
+            state = (sum + coef * state) * norm;
+            w[t] = state;
+            y[t] = r[t] - g * sum;
+        }
+    }
+    line.state = state;
+    Advance(line, ticks);
+}
+
+inline bool IsSwitchedOff(float gain) {
+    uint32_t bits;
+    std::memcpy(&bits, &gain, sizeof bits);
+    return bits == 0;
+}
+
+}  // namespace network
+
+// Runs `ticks` ticks (1..kMaxRunTicks) of the channel's network on v, giving
+// y (before the wet gain). The five rampable stages take their multipliers
+// from `ramped`; every other value is the stored one.
+template <typename M>
+void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const float* v, float* y, int ticks) {
+    using namespace network;
+    float delayed[kMaxRunTicks];
+    float col[kMaxRunTicks];
+    float early[kMaxRunTicks];
+    float decayIn[kMaxRunTicks];
+    float scratch[kMaxRunTicks];
+
+    PreDelay(channel->preDelayLine, v, delayed, ticks);
+    Colour(channel->colorLine, ramped.color, delayed, col, scratch, ticks);
+
+    // First tier into the early sum.
+    Comb<false>(channel->refComb[0], ramped.ref[0], col, early, scratch, ticks);
+    for (int i = 1; i < kFirstTierCombs; ++i) Comb<true>(channel->refComb[i], ramped.ref[i], col, early, scratch, ticks);
+    const float colorDirect = channel->colorDirectGain;
+    for (int t = 0; t < ticks; ++t) early[t] = early[t] + colorDirect * col[t];
+
+    // Second tier, summed with the early sum into the decay comb's input.
+    std::memcpy(decayIn, early, sizeof(float) * static_cast<size_t>(ticks));
+    for (int i = kFirstTierCombs; i < kReflectionCombs; ++i) {
+        StoredMultipliers stored(channel->refComb[i]);
+        Comb<true>(channel->refComb[i], stored, early, decayIn, scratch, ticks);
+    }
+    const float earlyDirect = channel->earlyDirectGain;
+    for (int t = 0; t < ticks; ++t) decayIn[t] = decayIn[t] + earlyDirect * early[t];
+
+    Comb<false>(channel->decayComb, ramped.decay, decayIn, y, scratch, ticks);
+
+    for (DelayLine& stage : channel->diffuser)
+        if (!IsSwitchedOff(stage.gain)) Diffuser(stage, y, scratch, ticks);
+}
