@@ -6,6 +6,8 @@
 #include <cstdint>
 #include "engine/preset_record.h"
 
+struct BankSet;
+
 enum { kFactoryPresetCount = 73 };
 
 // One factory entry: 308 bytes, one channel's worth of parameters.
@@ -21,3 +23,8 @@ const FactoryPresetEntry* FactoryEntry(int presetNumber);
 
 // Turns one entry into a full record (starting from all zero bytes).
 void BuildFactoryRecord(const FactoryPresetEntry* entry, PresetRecord* out);
+
+// Fills the slot with the factory bank "Derozavuz Ivovar 1" (73 presets,
+// protected; default and working copies equal). 1, or 0 when the slot cannot
+// be made. UI thread (the Engine's construction); no lock.
+int BuildFactoryBank(BankSet* set, int bank);

@@ -20,5 +20,6 @@ const char* PresetName(Engine* engine, int bank, int preset);  // none when ther
 int PresetMark(Engine* engine, int bank, int preset);
 void CurrentRecordName(Engine* engine, char out[kPresetNameSize]);  // lock
 int CurrentVersionMark(Engine* engine);                              // lock
+const char* CurrentBankName(Engine* engine);
 int32_t* KeepMask(Engine* engine);
 BankSet* EngineBanks(Engine* engine);

@@ -1,0 +1,46 @@
+// Copy and paste of one preset through the system clipboard. The block is
+// outside input on paste: it is checked for size and signature before a
+// single byte reaches the bank.
+#include "bank/clipboard_preset.h"
+#include <cstring>
+#include "bank/bank_model.h"
+#include "platform/clipboard.h"
+#include "platform/memory.h"
+
+int AcceptClipboardBlock(const BankSet* set, const unsigned char* block, uint64_t blockSize, int recordSize) {
+    if (!set || !block || recordSize < 1 || blockSize < ClipboardBlockSize(recordSize)) return 0;
+    if (!std::memchr(block, 0, kClipboardSignatureSize)) return 0;  // no text in the field
+    return std::strcmp(reinterpret_cast<const char*>(block), set->signature) == 0;
+}
+
+int CopyPresetToClipboard(BankSet* set, int bank, int preset) {
+    unsigned char* working = GetWorking(set, bank, preset);
+    if (!working) return 0;
+    int recordSize = set->slots[bank - 1].recordSize;
+    uint64_t size = ClipboardBlockSize(recordSize);
+    unsigned char* block = static_cast<unsigned char*>(ZeroAlloc(size));
+    if (!block) return 0;
+    std::memcpy(block, set->signature, kClipboardSignatureSize);
+    std::memcpy(block + kClipboardSignatureSize, working, static_cast<size_t>(recordSize));
+    int ok = ClipboardPutBlock(block, size);
+    ZeroFree(block);
+    return ok;
+}
+
+int PastePresetFromClipboard(BankSet* set, int bank, int preset) {
+    unsigned char* working = GetWorking(set, bank, preset);
+    if (!working) return 0;
+    int recordSize = set->slots[bank - 1].recordSize;
+    uint64_t size = ClipboardBlockSize(recordSize);
+    unsigned char* block = static_cast<unsigned char*>(ZeroAlloc(size));
+    if (!block) return 0;
+    uint64_t blockSize = 0;
+    int ok = ClipboardGetBlock(block, size, &blockSize) && AcceptClipboardBlock(set, block, blockSize, recordSize);
+    if (ok) {
+        std::memcpy(working, block + kClipboardSignatureSize, static_cast<size_t>(recordSize));
+        // A preset name from outside always ends inside its field.
+        if (recordSize >= kPresetNameSize) working[kPresetNameSize - 1] = 0;
+    }
+    ZeroFree(block);
+    return ok;
+}
