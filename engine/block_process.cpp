@@ -147,7 +147,7 @@ void WrapPositions(ChannelState* channel) {
 template <bool Accumulate>
 void RunStoredSection(ChannelState* channel, const float* in, float* out, int32_t count) {
     StoredMix mix{channel->dryGain, channel->wetGain};
-    RampedStages<StoredMultipliers> stages{StoredMultipliers(channel->colorLine),
+    RampedStages<StoredMultipliers> stages{StoredMultipliers::Colour(channel->colorLine),
                                            {StoredMultipliers(channel->refComb[0]), StoredMultipliers(channel->refComb[1]),
                                             StoredMultipliers(channel->refComb[2])},
                                            StoredMultipliers(channel->decayComb)};

@@ -36,6 +36,9 @@ enum { kMaxRunTicks = 64 };
 struct StoredMultipliers {
     float gain, coef, norm;
     explicit StoredMultipliers(const DelayLine& line) : gain(line.gain), coef(line.coef), norm(line.norm) {}
+    StoredMultipliers(float g, float c, float n) : gain(g), coef(c), norm(n) {}
+    // The colour line keeps its normaliser 1 - |c| in coef.
+    static StoredMultipliers Colour(const DelayLine& line) { return StoredMultipliers(line.gain, 0.0f, line.coef); }
     float Gain(int) const { return gain; }
     float Coef(int) const { return coef; }
     float Norm(int) const { return norm; }

@@ -1,0 +1,210 @@
+// The block process against the per-tick model, and its framing, ramp,
+// modes and the calls that write nothing.
+#include <gtest/gtest.h>
+#include "engine/block_process.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/reference_reverb.h"
+
+using namespace testing_engine;
+
+namespace {
+
+// Renders through the block process and through the model in the same call
+// sizes, with a record change at `changeAt` calls, and compares every sample.
+void CompareWithModel(const PresetRecord& first, const PresetRecord& second, float rate, bool accumulate) {
+    const int callSizes[] = {1, 7, 30, 48, 49, 100, 333, 512, 1023, 2, 3, 4096, 5, 777};
+    const int total = 2 * 44100 + 30000;  // every one-second line wraps
+    std::vector<float> inL = Noise(total, 11), inR = Noise(total, 12);
+    inL[0] = inR[10] = 1.0f;  // impulses through a cleared reverb
+    std::vector<float> outL = Noise(total, 13, 0.25f), outR = Noise(total, 14, 0.25f);
+    std::vector<float> modelL = outL, modelR = outR;
+
+    BareEngine engine;
+    CopyInRecord(engine.engine, &first);
+    ASSERT_EQ(Configure(engine.engine, rate, 2), 1);
+    Clear(engine.engine);
+    reference::Reverb model;
+    reference::Configure(model, rate, first);
+    reference::Clear(model);
+
+    int done = 0;
+    for (int call = 0; done < total; ++call) {
+        int n = std::min(callSizes[call % 14], total - done);
+        if (call == 20) {
+            CopyInRecord(engine.engine, &second);
+            reference::SetRecord(model, second);
+        }
+        auto run = accumulate ? ProcessAccumulate : ProcessReplace;
+        run(&engine.engine, inL.data() + done, inR.data() + done, outL.data() + done, outR.data() + done, n);
+        reference::Process(model, inL.data() + done, inR.data() + done, modelL.data() + done, modelR.data() + done, n,
+                           accumulate);
+        done += n;
+    }
+    for (int j = 0; j < total; ++j) {
+        ASSERT_EQ(Bits(outL[j]), Bits(modelL[j])) << "left sample " << j << ": " << outL[j] << " vs " << modelL[j];
+        ASSERT_EQ(Bits(outR[j]), Bits(modelR[j])) << "right sample " << j << ": " << outR[j] << " vs " << modelR[j];
+    }
+}
+
+TEST(BlockProcess, MatchesTheModelForTheFirstFactoryPreset) {
+    CompareWithModel(FactoryRecord(1), RandomRecord(7), 44100.0f, false);
+}
+
+TEST(BlockProcess, MatchesTheModelForRandomRecords) {
+    PresetRecord special = RandomRecord(21);
+    // Short delays (shorter than a run of ticks), a diffuser without delay,
+    // one switched off and one with a negative-zero gain.
+    special.left.refDelay[1] = 0.0003f;
+    special.left.decayDelay = 0.0f;
+    special.left.colorDelay = 1.0f;
+    special.left.diffuseDelay[0] = 0.00001f;
+    special.left.diffuseGain[1] = 0.0f;
+    special.left.diffuseGain[2] = -0.0f;
+    special.right.preDelay = 0.0f;
+    special.right.refDelay[5] = 0.0f;
+    special.right.diffuseDelay[3] = 0.0015f;
+    CompareWithModel(RandomRecord(3), special, 44100.0f, false);
+    CompareWithModel(special, RandomRecord(5), 48000.0f, true);
+}
+
+// Output of ProcessReplace for a list of call sizes on a fresh, cleared
+// reverb with record r and input `in` (both channels).
+std::vector<float> Render(const PresetRecord& record, const std::vector<float>& in, const std::vector<int>& calls) {
+    BareEngine engine;
+    CopyInRecord(engine.engine, &record);
+    Configure(engine.engine, 44100.0f, 2);
+    Clear(engine.engine);
+    std::vector<float> outL(in.size()), outR(in.size());
+    size_t done = 0;
+    for (int n : calls) {
+        ProcessReplace(&engine.engine, in.data() + done, in.data() + done, outL.data() + done, outR.data() + done, n);
+        done += static_cast<size_t>(n);
+    }
+    outL.insert(outL.end(), outR.begin(), outR.end());
+    return outL;
+}
+
+TEST(BlockProcess, SplittingABlockChangesNothing) {
+    std::vector<float> in = Noise(3000, 17);
+    PresetRecord record = FactoryRecord(1);
+    std::vector<float> whole = Render(record, in, {3000});
+    for (int k : {1, 2, 47, 48, 49, 1001, 2999}) {
+        // The first call after Clear ramps; the split must keep the ramp too.
+        EXPECT_EQ(Render(record, in, {k, 3000 - k}), whole) << k;
+    }
+}
+
+TEST(BlockProcess, RampSpreadsAChangeOverTheFirst48Samples) {
+    // Wet path silent, so the output is the dry gain times the input.
+    PresetRecord before = QuietNetworkRecord();
+    before.left.wetLevel = before.right.wetLevel = 0.0f;
+    before.left.dryLevel = 0.5f;
+    PresetRecord after = before;
+    after.left.dryLevel = 1.5f;
+    const float o = 0.5f + 1e-30f, w = 1.5f + 1e-30f;
+    const float step = (w - o) * 0.020833334f;
+
+    struct Case {
+        std::vector<int> calls;
+    };
+    const Case cases[] = {{{30, 20}}, {{100}}, {{48, 1}}, {{1, 1}}};
+    for (const Case& c : cases) {
+        BareEngine engine;
+        CopyInRecord(engine.engine, &before);
+        ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
+        std::vector<float> in(200, 1.0f), out(200, 9.0f);
+        ProcessReplace(&engine.engine, in.data(), nullptr, out.data(), nullptr, 10);  // no ramp after Configure
+        for (int j = 0; j < 10; ++j) ASSERT_EQ(out[j], o) << j;
+        CopyInRecord(engine.engine, &after);
+        int done = 0;
+        for (size_t call = 0; call < c.calls.size(); ++call) {
+            int n = c.calls[call];
+            ProcessReplace(&engine.engine, in.data(), nullptr, out.data(), nullptr, n);
+            for (int j = 0; j < n; ++j) {
+                float expected = (call == 0 && j < 48) ? o + static_cast<float>(j + 1) * step : w;
+                ASSERT_EQ(out[j], expected) << "call " << call << " sample " << j;
+            }
+            done += n;
+        }
+    }
+}
+
+TEST(BlockProcess, ConstantInputSettlesAtDryPlusTwentyFourTimesWet) {
+    PresetRecord record = QuietNetworkRecord();
+    record.left.dryLevel = 0.25f;
+    record.left.wetLevel = 0.5f;  // wet gain 0.0125
+    BareEngine engine;
+    CopyInRecord(engine.engine, &record);
+    ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
+    Clear(engine.engine);
+    std::vector<float> in(2000, 0.8f), out(2000);
+    ProcessReplace(&engine.engine, in.data(), nullptr, out.data(), nullptr, 2000);
+    EXPECT_NEAR(out[1999], 0.25f * 0.8f + 0.0125f * 24.0f * 0.8f, 1e-6f);
+}
+
+TEST(BlockProcess, AccumulateAddsAndReplaceOverwrites) {
+    for (bool accumulate : {true, false}) {
+        SCOPED_TRACE(accumulate);
+        BareEngine engine;
+        PresetRecord record = FactoryRecord(1);
+        CopyInRecord(engine.engine, &record);
+        ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
+        Clear(engine.engine);
+        std::vector<float> silence(1000, 0.0f), outL(1000, 0.25f), outR(1000, 0.25f);
+        (accumulate ? ProcessAccumulate : ProcessReplace)(&engine.engine, silence.data(), silence.data(), outL.data(),
+                                                          outR.data(), 1000);
+        for (int j = 0; j < 1000; ++j) {
+            float expected = accumulate ? 0.25f : 0.0f;
+            ASSERT_NEAR(outL[j], expected, 1e-25f) << j;
+            ASSERT_NEAR(outR[j], expected, 1e-25f) << j;
+        }
+    }
+}
+
+TEST(BlockProcess, CallsThatWriteNothing) {
+    enum What { kOffSwitch, kNoFrames, kNegativeFrames, kEmptySlot, kAlreadyProcessing };
+    for (What what : {kOffSwitch, kNoFrames, kNegativeFrames, kEmptySlot, kAlreadyProcessing}) {
+        for (bool accumulate : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "case " << what << (accumulate ? " accumulate" : " replace"));
+            BareEngine engine;
+            PresetRecord record = FactoryRecord(1);
+            CopyInRecord(engine.engine, &record);
+            ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
+            std::vector<float> in = Noise(512, 2), outL(512, 3.0f), outR(512, 4.0f);
+            ProcessReplace(&engine.engine, in.data(), in.data(), outL.data(), outR.data(), 512);
+            ChannelState before[2] = {engine->channel[0], engine->channel[1]};
+            std::fill(outL.begin(), outL.end(), 3.0f);
+            std::fill(outR.begin(), outR.end(), 4.0f);
+
+            Engine* none = nullptr;
+            Engine** slot = what == kEmptySlot ? &none : &engine.engine;
+            int frames = what == kNoFrames ? 0 : what == kNegativeFrames ? -5 : 512;
+            if (what == kOffSwitch) SetOffSwitch(engine.engine, 1);
+            if (what == kAlreadyProcessing) engine->processing = 1;
+            (accumulate ? ProcessAccumulate : ProcessReplace)(slot, in.data(), in.data(), outL.data(), outR.data(),
+                                                              frames);
+            for (int j = 0; j < 512; ++j) {
+                ASSERT_EQ(outL[j], 3.0f) << j;
+                ASSERT_EQ(outR[j], 4.0f) << j;
+            }
+            EXPECT_EQ(std::memcmp(before, engine->channel, sizeof before), 0);
+            EXPECT_EQ(engine->processing, what == kAlreadyProcessing ? 1 : 0);
+            engine->processing = 0;
+        }
+    }
+}
+
+TEST(BlockProcess, MissingRightInputLeavesTheRightAlone) {
+    BareEngine engine;
+    PresetRecord record = FactoryRecord(1);
+    CopyInRecord(engine.engine, &record);
+    ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
+    ChannelState right = engine->channel[1];
+    std::vector<float> in = Noise(700, 8), outL(700, 0.0f), outR(700, 5.0f);
+    ProcessAccumulate(&engine.engine, in.data(), nullptr, outL.data(), outR.data(), 700);
+    for (float x : outR) ASSERT_EQ(x, 5.0f);
+    EXPECT_EQ(std::memcmp(&right, &engine->channel[1], sizeof right), 0);
+    EXPECT_NE(outL[100], 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// A bare Engine for the reverb tests: zero-filled with its lock, as the
+// Engine's creation leaves it, without banks or stored paths; and a few
+// record and signal helpers.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+#include "bank/engine.h"
+#include "bank/factory_bank.h"
+#include "engine/delay_memory.h"
+#include "platform/memory.h"
+
+namespace testing_engine {
+
+struct BareEngine {
+    Engine* engine;
+    BareEngine() {
+        engine = static_cast<Engine*>(ZeroAlloc(sizeof(Engine)));
+        engine->halfRate = 22050.0f;
+        LockInit(&engine->lock);
+    }
+    ~BareEngine() {
+        ReleaseAll(engine);
+        LockDelete(&engine->lock);
+        ZeroFree(engine);
+    }
+    BareEngine(const BareEngine&) = delete;
+    BareEngine& operator=(const BareEngine&) = delete;
+    Engine* operator->() { return engine; }
+};
+
+inline PresetRecord FactoryRecord(int number) {
+    PresetRecord record;
+    std::memset(&record, 0, sizeof record);
+    BuildFactoryRecord(FactoryEntry(number), &record);
+    return record;
+}
+
+// Every comb feedback and loop coefficient, the colour coefficient, both
+// direct weights and every diffuser gain at 0: the network is then 24 times
+// its input, delayed by the pre-delay.
+inline PresetRecord QuietNetworkRecord() {
+    PresetRecord record;
+    std::memset(&record, 0, sizeof record);
+    for (ChannelParams* p : {&record.left, &record.right}) {
+        p->colorDelay = 1.0f;
+        for (float& d : p->refDelay) d = 0.01f;
+        p->decayDelay = 0.01f;
+        for (float& d : p->diffuseDelay) d = 0.005f;
+        p->dryLevel = 0.5f;
+        p->wetLevel = 0.5f;
+        p->wetTrim = 0.025f;
+    }
+    return record;
+}
+
+// A record with values drawn inside the panel and factory ranges.
+inline PresetRecord RandomRecord(uint32_t seed) {
+    std::mt19937 random(seed);
+    auto in = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    PresetRecord record;
+    std::memset(&record, 0, sizeof record);
+    std::strcpy(record.name, "random");
+    for (ChannelParams* p : {&record.left, &record.right}) {
+        p->preDelay = in(0.0f, 1.0f);
+        p->colorDelay = in(1.0f, 1000.0f);
+        p->colorCoef = in(-0.98f, 0.98f);
+        for (int i = 0; i < 10; ++i) {
+            p->refDelay[i] = in(0.0f, i < 3 ? 1.0f : 0.5f);
+            p->refFeedback[i] = in(-0.99f, 0.99f);
+            p->refFreqResp[i] = in(-0.99f, 0.99f);
+        }
+        p->decayDelay = in(0.0f, 1.0f);
+        p->decayFeedback = in(-0.99f, 0.99f);
+        p->decayFreqResp = in(-0.99f, 0.99f);
+        for (int i = 0; i < 4; ++i) {
+            p->diffuseDelay[i] = in(0.0f, 0.07f);
+            p->diffuseGain[i] = in(-0.8f, 0.8f);
+            p->diffuseDamp[i] = in(-0.2f, 2.5f);
+        }
+        p->dryLevel = in(-2.0f, 2.0f);
+        p->wetLevel = in(-2.0f, 2.0f);
+        p->wetTrim = in(0.02f, 0.055f);
+        p->colorDirect = in(-1.0f, 0.0f);
+        p->earlyDirect = in(-6.0f, -0.5f);
+    }
+    return record;
+}
+
+inline std::vector<float> Noise(int frames, uint32_t seed, float level = 0.5f) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> sample(-level, level);
+    std::vector<float> signal(frames);
+    for (float& x : signal) x = sample(random);
+    return signal;
+}
+
+// Delay in samples between a line's write and read positions.
+inline int32_t PlacedDelay(const DelayLine& line) {
+    int32_t length = line.byteSize / 4;
+    int32_t back = static_cast<int32_t>(line.writePos - line.readPos);
+    return back < 0 ? back + length : back;
+}
+
+inline uint32_t Bits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+}  // namespace testing_engine
