@@ -1,0 +1,46 @@
+// Draws every bitmap of the plug-in and writes it as <folder>/bitmap_<id>.bmp.
+// Usage: nimbo_artwork <output folder> <DejaVu font folder>
+// Runs on the build machine; the resource compiler then picks the files up.
+#include <cstdio>
+#include <string>
+#include "tools/artwork/bmp_file.h"
+#include "tools/artwork/pieces.h"
+#include "tools/artwork/text.h"
+
+namespace {
+
+int WritePieces(const Piece* pieces, int count, const std::string& folder) {
+    for (int i = 0; i < count; ++i) {
+        const Piece& piece = pieces[i];
+        Canvas canvas = piece.draw();
+        if (canvas.width != piece.width || canvas.height != piece.height) {
+            std::fprintf(stderr, "bitmap %d: drawn %dx%d, expected %dx%d\n", piece.id, canvas.width, canvas.height,
+                         piece.width, piece.height);
+            return 0;
+        }
+        std::string path = folder + "/bitmap_" + std::to_string(piece.id) + ".bmp";
+        if (!WritePalettedBmp(canvas, piece.colours, path.c_str())) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 0;
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <output folder> <font folder>\n", argv[0]);
+        return 2;
+    }
+    if (!LoadFaces(argv[2])) {
+        std::fprintf(stderr, "cannot load the DejaVu faces from %s\n", argv[2]);
+        return 1;
+    }
+    std::string folder = argv[1];
+    int ok = WritePieces(kEditorPieces, kEditorPieceCount, folder) && WritePieces(kPanelPieces, kPanelPieceCount, folder) &&
+             WritePieces(kBankPieces, kBankPieceCount, folder) && WritePieces(kStockPieces, kStockPieceCount, folder);
+    FreeFaces();
+    return ok ? 0 : 1;
+}
