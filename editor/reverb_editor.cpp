@@ -1,32 +1,81 @@
 #include "editor/reverb_editor.h"
+#include <cstring>
+#include "editor/main_window.h"
+#include "plugin/module_instance.h"
+#include "plugin/reverb_effect.h"
 
 namespace {
-const int16_t kEditorWidth = 549;
-const int16_t kEditorHeight = 106;
+ERect editorRect = {0, 0, kMainWindowHeight, kMainWindowWidth};  // top, left, bottom, right
 }
 
-ReverbEditor::ReverbEditor(AudioEffect* owner) : AEffEditor(owner) {
-    rect.top = 0;
-    rect.left = 0;
-    rect.bottom = kEditorHeight;
-    rect.right = kEditorWidth;
-    owner->setEditor(this);
+ReverbEditor::ReverbEditor(ReverbEffect* effect)
+    : AEffEditor(effect), menu(nullptr), openFlag(0), window(nullptr), owner(effect), holdsClass(0) {
+    std::memset(&view, 0, sizeof view);
+    updateFlag = 0;
+    effect->setEditor(this);
 }
 
-ReverbEditor::~ReverbEditor() {}
+ReverbEditor::~ReverbEditor() {
+    // A host that deletes the effect with the editor still open would leave a
+    // window whose procedure points at this object: close it first.
+    close();
+}
 
-int32_t ReverbEditor::getRect(ERect** out) {
-    if (!out) return 0;
-    *out = &rect;
+int32_t ReverbEditor::getRect(ERect** rect) {
+    if (!rect) return 0;
+    *rect = &editorRect;
     return 1;
 }
 
 int32_t ReverbEditor::open(void* parentWindow) {
-    AEffEditor::open(parentWindow);
+    // A second open without a close would leave the first window orphaned.
+    if (window || holdsClass) close();
+    systemWindow = parentWindow;
+    HINSTANCE instance = static_cast<HINSTANCE>(ModuleInstance());
+    AcquireMainWindowClass(instance);
+    holdsClass = 1;
+    HWND created = CreateMainWindow(instance, static_cast<HWND>(parentWindow), this);
+    window = created;
+    if (created) {
+        ShowWindow(created, SW_SHOW);
+        UpdateWindow(created);
+    }
+    openFlag = 1;
     return 1;
 }
 
-void ReverbEditor::close() { AEffEditor::close(); }
-void ReverbEditor::idle() { AEffEditor::idle(); }
-void ReverbEditor::update() {}
-void ReverbEditor::postUpdate() { AEffEditor::postUpdate(); }
+void ReverbEditor::close() {
+    if (window) SendMessageA(window, WM_CLOSE, 0, 0);
+    if (holdsClass) {
+        ReleaseMainWindowClass(static_cast<HINSTANCE>(ModuleInstance()));
+        holdsClass = 0;
+    }
+    systemWindow = nullptr;
+}
+
+void ReverbEditor::idle() {
+    if (updateFlag) {
+        updateFlag = 0;
+        update();
+    }
+}
+
+void ReverbEditor::update() {
+    if (openFlag == 1) RefreshEditorView(&view);
+}
+
+void ReverbEditor::windowCreated(HWND created) {
+    window = created;
+    menu = CreateMainPopupMenu();
+    InitEditorView(&view, created, owner->getEngine());
+    CreateMainControls(&view);
+    RefreshEditorView(&view);
+}
+
+void ReverbEditor::windowDestroyed() {
+    openFlag = 0;
+    window = nullptr;
+    DestroyEditorView(&view);
+    if (menu) DestroyMenu(menu);
+    menu = nullptr;
+}

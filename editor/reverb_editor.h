@@ -1,18 +1,36 @@
-// The editor object: the skinned 549 x 106 main window inside the host's window.
+// The editor object: owns the skinned 549 x 106 main window that it creates
+// inside the window the host hands to open. Every operation runs on the host's
+// user-interface thread.
 #pragma once
+#include <windows.h>
+#include "editor/editor_view.h"
 #include "plugin/audio_effect.h"
+
+class ReverbEffect;
 
 class ReverbEditor : public AEffEditor {
 public:
-    explicit ReverbEditor(AudioEffect* effect);
-    ~ReverbEditor() override;
+    explicit ReverbEditor(ReverbEffect* effect);
+    ~ReverbEditor() override;  // closes a window the host left open
     int32_t getRect(ERect** rect) override;
     int32_t open(void* parentWindow) override;
     void close() override;
     void idle() override;
     void update() override;
-    void postUpdate() override;
+    // postUpdate is inherited: it sets the update flag for the next idle.
+
+    // For the main window procedure.
+    void windowCreated(HWND window);
+    void windowDestroyed();
+    HMENU popupMenu() const { return menu; }
+    EditorView* editorView() { return &view; }
+    HWND mainWindow() const { return window; }
 
 private:
-    ERect rect;
+    HMENU menu;       // the right-click menu; exists while the window exists
+    EditorView view;
+    int32_t openFlag; // 1 from a successful open until the window is destroyed
+    HWND window;
+    ReverbEffect* owner;
+    int32_t holdsClass;  // this editor counts as a user of the window class
 };

@@ -1,11 +1,31 @@
-// The Windows library's editor side: shared resources and the editor object.
+// The Windows library's editor side: the process-wide resources started with
+// the first effect instance and ended with the last, and the editor object.
 #include <new>
+#include "editor/editor_bitmaps.h"
 #include "editor/reverb_editor.h"
+#include "plugin/module_instance.h"
+#include "plugin/reverb_effect.h"
 #include "plugin/shared_resources.h"
+#include "widgets/module.h"
+#include "widgets/module_path.h"
 
-void StartSharedResources() {}
-void EndSharedResources() {}
+namespace {
+const char kWidgetClientName[] = "Nimbo-V1&Q";
+}
+
+void StartSharedResources() {
+    HINSTANCE instance = static_cast<HINSTANCE>(ModuleInstance());
+    TQ2CTL_ModulePath(instance);
+    TQ2CTL_InitModule(instance, kWidgetClientName);
+    LoadEditorBitmaps(instance);
+}
+
+void EndSharedResources() {
+    DeleteEditorBitmaps();
+    TQ2CTL_EndModule();
+}
 
 AEffEditor* CreateReverbEditor(AudioEffect* effect) {
-    return new (std::nothrow) ReverbEditor(effect);
+    // The only effect of this library is the reverb.
+    return new (std::nothrow) ReverbEditor(static_cast<ReverbEffect*>(effect));
 }

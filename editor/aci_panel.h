@@ -1,0 +1,38 @@
+// The ACI panel ("ACI (Algorithm Control Interface)"): the reflection combs
+// REF 1 to REF 3 and the decay comb of both channels. User-interface thread.
+#pragma once
+#include <windows.h>
+#include "engine/preset_record.h"
+#include "widgets/mover.h"
+
+struct Engine;
+
+enum { kAciImageCount = 7 };  // background, link up/down, toggle off/on, knob, display
+
+struct AciPanel {
+    HWND window;          // none while closed
+    int32_t link;         // 1: changes apply to both channels
+    Engine* engine;
+    HGLOBAL templateBlock;
+    HBITMAP images[kAciImageCount];
+    WindowMover mover;
+    PresetRecord record;  // working copy of the Engine's current record
+    HWND linkToggle;
+    HWND leftKnobs[9];    // REF k+1 delay, feedback, frequency response, k = 0..2
+    HWND rightKnobs[9];
+    HWND displays[4];     // left and right reflections, left and right decay
+    HWND echoToggles[2];
+    HWND rangeButtons[2][5];
+    HWND leftDecayKnobs[3];
+    HWND rightDecayKnobs[3];
+    int32_t allEchoes[2];
+    float range[2];       // decibels shown by the displays
+    HMENU keepMenu;
+};
+
+// From the view's creation: bitmaps 550, 502, 503, 614, 615, 612, 613.
+void InitAciPanel(AciPanel* panel, const HBITMAP images[kAciImageCount]);
+// Opens the panel or brings it to the top: 1, or 0 without template memory.
+int OpenAciPanel(HWND owner, AciPanel* panel, Engine* engine);
+// Updates every control from the current record; 0 when the panel is closed.
+int RefreshAciPanel(AciPanel* panel);

@@ -1,0 +1,114 @@
+#include "editor/panel_frame.h"
+#include <cstring>
+#include "widgets/drawing.h"
+#include "widgets/window_utils.h"
+
+HWND OpenPanel(HWND owner, HWND existing, HGLOBAL* templateBlock, DWORD style, DLGPROC procedure, void* object) {
+    if (existing && IsWindow(existing)) {
+        BringWindowToTop(existing);
+        return existing;
+    }
+    HGLOBAL block = GlobalAlloc(GMEM_ZEROINIT, kPanelTemplateSize);
+    if (!block) return nullptr;
+    void* memory = GlobalLock(block);
+    if (!memory) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    DLGTEMPLATE* dialog = static_cast<DLGTEMPLATE*>(memory);
+    dialog->style = style;  // no items, no title, position and size 0
+    GlobalUnlock(block);
+    *templateBlock = block;
+    HWND panel = CreateDialogIndirectParamA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)),
+                                            static_cast<LPCDLGTEMPLATEA>(block), owner, procedure,
+                                            reinterpret_cast<LPARAM>(object));
+    if (!panel && *templateBlock == block) {
+        // The dialog never reached its WM_DESTROY: the template is ours to free.
+        GlobalFree(block);
+        *templateBlock = nullptr;
+    }
+    return panel;
+}
+
+void AttachPanelObject(HWND panel, LPARAM object) { SetWindowLongPtrA(panel, DWLP_USER, object); }
+
+void* PanelObject(HWND panel) { return reinterpret_cast<void*>(GetWindowLongPtrA(panel, DWLP_USER)); }
+
+void SizePanel(HWND panel, int clientWidth, int clientHeight) {
+    NONCLIENTMETRICSA metrics;
+    std::memset(&metrics, 0, sizeof metrics);
+    metrics.cbSize = sizeof metrics;
+    int caption = GetSystemMetrics(SM_CYCAPTION);
+    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) caption = metrics.iCaptionHeight;
+    int frame = GetSystemMetrics(SM_CXDLGFRAME);
+    SetWindowPos(panel, nullptr, 0, 0, clientWidth + 2 * frame, clientHeight + 2 * frame + caption,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
+void ReleasePanel(HWND panel, HGLOBAL* templateBlock) {
+    if (*templateBlock) GlobalFree(*templateBlock);
+    *templateBlock = nullptr;
+    SetWindowLongPtrA(panel, DWLP_USER, 0);
+}
+
+HMENU BuildKeepMenu(const KeepMenuItem* items, int count) {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (!items[i].text)
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        else
+            AppendMenuA(menu, MF_STRING | items[i].flags, items[i].id, items[i].text);
+    }
+    return menu;
+}
+
+void ShowKeepMenu(HWND panel, HMENU menu, int x, int y, const KeepCheck* checks, int checkCount,
+                  const int32_t* keepMask) {
+    if (!menu) return;
+    for (int i = 0; i < checkCount; ++i)
+        CheckMenuItem(menu, checks[i].id,
+                      MF_BYCOMMAND | (keepMask && keepMask[checks[i].index] == 1 ? MF_CHECKED : MF_UNCHECKED));
+    POINT point = {x, y};
+    ClientToScreen(panel, &point);
+    TrackPopupMenu(menu, TPM_LEFTBUTTON, point.x, point.y, 0, panel, nullptr);
+}
+
+void ToggleKeepFlag(int32_t* keepMask, int index) { keepMask[index] = keepMask[index] == 1 ? 0 : 1; }
+
+int PanelFrameMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam, const PanelFrame* frame,
+                      INT_PTR* result) {
+    const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+    switch (message) {
+    case WM_ERASEBKGND:
+        TQ2CTL_DrawBitmapWhole(reinterpret_cast<HDC>(wParam), 0, 0, frame->background);
+        *result = 1;
+        return 1;
+    case WM_LBUTTONDOWN:
+        if (frame->mover) MoverBegin(frame->mover, x, y);
+        *result = 0;
+        return 1;
+    case WM_MOUSEMOVE:
+        if (frame->mover) MoverTrack(frame->mover, x, y);
+        *result = 0;
+        return 1;
+    case WM_LBUTTONUP:
+        if (frame->mover) MoverEnd(frame->mover, x, y);
+        *result = 0;
+        return 1;
+    case WM_KEYDOWN:
+        TQ2CTL_TabFocus(panel, wParam);
+        *result = 0;
+        return 1;
+    case WM_RBUTTONDOWN:
+        ShowKeepMenu(panel, frame->keepMenu, x, y, frame->checks, frame->checkCount, frame->keepMask);
+        *result = 0;
+        return 1;
+    case WM_CLOSE:
+        DestroyWindow(panel);
+        *result = 1;
+        return 1;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,71 @@
+// What the editor's pop-up panels share: the zero-filled in-memory dialog
+// template they are created from, their sizing to a client area, dragging by
+// the background, Tab focus cycling and the keep menu that edits the Engine's
+// keepMask. User-interface thread.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "widgets/mover.h"
+
+enum : DWORD {
+    // WS_POPUP, WS_VISIBLE, WS_CAPTION, WS_SYSMENU, DS_MODALFRAME
+    kPanelStyle = 0x90C80080,
+    // the same plus WS_CLIPCHILDREN
+    kPanelStyleClipped = 0x92C80080,
+};
+
+enum { kPanelTemplateSize = 1024 };
+
+// An item of a keep menu: text none is a separator; flags 0 or MF_MENUBARBREAK.
+struct KeepMenuItem {
+    const char* text;
+    UINT id;
+    UINT flags;
+};
+
+// A menu item that carries a check mark exactly while keepMask[index] is 1.
+struct KeepCheck {
+    UINT id;
+    int index;
+};
+
+// Opens a panel, or brings it to the top when `existing` is a window. Builds a
+// zero-filled template (no items, no title, size 0, only the style word set),
+// keeps it in *templateBlock and creates a modeless dialog owned by `owner`
+// with `object` as the creation parameter. Returns the created (or existing)
+// window, none when the template could not be locked (nothing is created).
+HWND OpenPanel(HWND owner, HWND existing, HGLOBAL* templateBlock, DWORD style, DLGPROC procedure, void* object);
+
+// At WM_INITDIALOG: keeps the panel object in the dialog's user slot.
+void AttachPanelObject(HWND panel, LPARAM object);
+void* PanelObject(HWND panel);
+
+// Sizes the panel to a client area of width x height: two dialog frames in
+// each direction plus the caption height; the position is kept.
+void SizePanel(HWND panel, int clientWidth, int clientHeight);
+
+// At WM_DESTROY: frees the template and clears the dialog's user slot.
+void ReleasePanel(HWND panel, HGLOBAL* templateBlock);
+
+HMENU BuildKeepMenu(const KeepMenuItem* items, int count);
+// Sets every check mark from keepMask, then shows the menu at the client
+// point (x, y) of the panel; the choice arrives as WM_COMMAND.
+void ShowKeepMenu(HWND panel, HMENU menu, int x, int y, const KeepCheck* checks, int checkCount,
+                  const int32_t* keepMask);
+// To toggle a flag is to set it to 1 unless it is 1.
+void ToggleKeepFlag(int32_t* keepMask, int index);
+
+// The messages every panel handles alike, given its background, mover and keep
+// menu: WM_ERASEBKGND draws the background, the left button drags the panel,
+// WM_KEYDOWN cycles the focus, a right click shows the keep menu, WM_CLOSE
+// destroys the panel. Returns 1 when the message was handled and sets *result.
+struct PanelFrame {
+    HBITMAP background;
+    WindowMover* mover;
+    HMENU keepMenu;
+    const KeepCheck* checks;
+    int checkCount;
+    const int32_t* keepMask;
+};
+int PanelFrameMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam, const PanelFrame* frame,
+                      INT_PTR* result);
