@@ -108,12 +108,22 @@ void RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& st
     // Hold each wet value for two samples, smooth it and add the dry path.
     float held = channel->heldWet;
     float outSmooth = channel->outputSmooth;
-    int tick = 0;
-    for (j = 0; j < samples; ++j) {
-        if (((phase + j) & 1) == 0) held = y[tick++] * mix.Wet(j);
+    auto emit = [&](int at) {
         outSmooth = held + 0.5f * outSmooth;
-        float result = Guarded(in[j]) * mix.Dry(j) + 0.5f * outSmooth;
-        out[j] = Accumulate ? out[j] + result : result;
+        float result = Guarded(in[at]) * mix.Dry(at) + 0.5f * outSmooth;
+        out[at] = Accumulate ? out[at] + result : result;
+    };
+    int tick = 0;
+    j = 0;
+    if (phase == 1) emit(j++);
+    for (; j + 1 < samples; j += 2) {
+        held = y[tick++] * mix.Wet(j);
+        emit(j);
+        emit(j + 1);
+    }
+    if (j < samples) {
+        held = y[tick] * mix.Wet(j);
+        emit(j);
     }
     channel->heldWet = held;
     channel->outputSmooth = outSmooth;

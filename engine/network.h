@@ -131,6 +131,7 @@ inline void Comb(DelayLine& line, const M& m, const float* __restrict x, float* 
             scratch[t] = u;
             out[t] = Sum ? out[t] + u : u;
         }
+#pragma GCC unroll 4
         for (int t = 0; t < ticks; ++t) {
             s = scratch[t] + m.Coef(t) * s;
             scratch[t] = s;
@@ -166,6 +167,7 @@ inline void Diffuser(DelayLine& line, float* __restrict y, float* __restrict scr
             scratch[t] = sum;
             y[t] = delayed - g * sum;
         }
+#pragma GCC unroll 4
         for (int t = 0; t < ticks; ++t) {
             state = (scratch[t] + coef * state) * norm;
             w[t] = state;
