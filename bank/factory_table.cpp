@@ -14,7 +14,7 @@
 //   below 1 and every preset decays; the loop low-pass (refFreqResp) only
 //   shortens the decay of the higher frequencies. T climbs from the plates to
 //   the Ultimas: 0.75 s (PLATE 2), 1.1 and 1.4 s (Large Rooms), 1.8 and
-//   2.15 s (Small Halls), 2.6 and 3.1 s (Medium Halls), 5.5 s (Large Hall 1, half-way
+//   2.7 s (Small Halls), 2.6 and 3.8 s (Medium Halls), 5.5 s (Large Hall 1, half-way
 //   to the given Large Hall 2, about 11 s),
 //   12 and 16 s (Ultimas).
 // - REF 1 to REF 3 form the early reflections with their own, shorter decay
@@ -78,7 +78,7 @@ const FamilyBase kFamilies[12] = {
      0.055f, 0.0f, -5.0f},
     {"R1 Small Hall 2", kHall, 0.05f,
      {0.07623f, 0.10717f, 0.13924f, 0.066f, 0.07336f, 0.08975f, 0.10671f, 0.12099f, 0.14438f, 0.16799f},
-     {0.6448f, 0.5396f, 0.4486f, 0.8089f, 0.79f, 0.7495f, 0.7097f, 0.6779f, 0.6288f, 0.5829f},
+     {0.6448f, 0.5396f, 0.4486f, 0.8446f, 0.8289f, 0.7948f, 0.7611f, 0.7338f, 0.6912f, 0.6506f},
      0.0f, 0.0f, 0.0f,
      {0.0229f, 0.0311f, 0.0143f, 0.0383f}, {0.625f, 0.625f, 0.625f, 0.625f}, 0.0f,
      0.039f, 0.0f, -3.0f},
@@ -90,7 +90,7 @@ const FamilyBase kFamilies[12] = {
      0.045f, 0.0f, -5.0f},
     {"R1 Medium Hall 2", kHall, 0.06f,
      {0.04475f, 0.07317f, 0.12024f, 0.07265f, 0.09182f, 0.10223f, 0.12514f, 0.13936f, 0.17709f, 0.19787f},
-     {0.745f, 0.6179f, 0.4534f, 0.8505f, 0.815f, 0.7963f, 0.7567f, 0.7331f, 0.6739f, 0.6434f},
+     {0.745f, 0.6179f, 0.4534f, 0.8763f, 0.8463f, 0.8304f, 0.7965f, 0.7762f, 0.7248f, 0.6979f},
      0.0f, 0.0f, 0.0f,
      {0.0313f, 0.0389f, 0.0211f, 0.0457f}, {0.625f, 0.625f, 0.625f, 0.625f}, 0.0f,
      0.033f, 0.0f, -2.0f},

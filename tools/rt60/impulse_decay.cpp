@@ -1,0 +1,59 @@
+#include "tools/rt60/impulse_decay.h"
+#include <cmath>
+#include "bank/engine.h"
+#include "engine/block_process.h"
+#include "engine/delay_memory.h"
+
+ImpulseResponse RenderImpulse(const PresetRecord& record, float sampleRate, int samples) {
+    ImpulseResponse response;
+    Engine** slot = NewEngineSlot();
+    if (!slot) return response;
+    *slot = CreateEngine();
+    if (!*slot || !Configure(*slot, sampleRate, 2)) {
+        RequestEngineDestroy(slot);  // destroys what was made and frees the slot
+        return response;
+    }
+    CopyInRecord(*slot, &record);
+    Clear(*slot);
+    const int kBlock = 512;
+    std::vector<float> inL(kBlock), inR(kBlock);
+    response.left.resize(samples);
+    response.right.resize(samples);
+    for (int start = 0; start < samples; start += kBlock) {
+        int n = samples - start < kBlock ? samples - start : kBlock;
+        inL[0] = inR[0] = start == 0 ? 1.0f : 0.0f;
+        ProcessReplace(slot, inL.data(), inR.data(), &response.left[start], &response.right[start], n);
+    }
+    RequestEngineDestroy(slot);
+    return response;
+}
+
+double Energy(const std::vector<float>& response, int from, int to) {
+    double sum = 0;
+    for (int i = from; i < to; ++i) sum += double(response[i]) * response[i];
+    return sum;
+}
+
+double DecayTime(const std::vector<float>& response, float sampleRate) {
+    int n = static_cast<int>(response.size());
+    std::vector<double> curve(n);
+    double tail = 0;
+    for (int i = n - 1; i >= 0; --i) curve[i] = tail += double(response[i]) * response[i];
+    if (!(tail > 0) || !std::isfinite(tail)) return 0;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int points = 0;
+    bool reached = false;
+    for (int i = 0; i < n; ++i) {
+        double level = 10 * std::log10(curve[i] / tail + 1e-300);
+        if (level > -5) continue;
+        if (level < -35) {
+            reached = true;
+            break;
+        }
+        double t = i / double(sampleRate);
+        sx += t, sy += level, sxx += t * t, sxy += t * level, ++points;
+    }
+    if (!reached || points < 2) return 0;
+    double slope = (points * sxy - sx * sy) / (points * sxx - sx * sx);
+    return slope < 0 ? -60.0 / slope : 0;
+}

@@ -1,0 +1,21 @@
+// Impulse responses of presets through the real block process, and their
+// decay time from the Schroeder (backward) integral.
+#pragma once
+#include <vector>
+#include "engine/preset_record.h"
+
+// The left and right responses of record to a unit impulse at the first
+// sample, rendered at sampleRate for the given number of samples. Empty when
+// no Engine could be made.
+struct ImpulseResponse {
+    std::vector<float> left, right;
+};
+ImpulseResponse RenderImpulse(const PresetRecord& record, float sampleRate, int samples);
+
+// RT60 in seconds from the energy decay curve: the least-squares slope of the
+// curve between -5 and -35 dB (T30), extended to 60 dB. 0 when the curve never
+// falls 35 dB (a response too short to measure, or no decay).
+double DecayTime(const std::vector<float>& response, float sampleRate);
+
+// Energy of the samples [from, to) of the response.
+double Energy(const std::vector<float>& response, int from, int to);
