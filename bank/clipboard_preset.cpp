@@ -13,6 +13,18 @@ int AcceptClipboardBlock(const BankSet* set, const unsigned char* block, uint64_
     return std::strcmp(reinterpret_cast<const char*>(block), set->signature) == 0;
 }
 
+int PasteClipboardBlock(BankSet* set, int bank, int preset, const unsigned char* block, uint64_t available,
+                        uint64_t blockSize) {
+    unsigned char* working = GetWorking(set, bank, preset);
+    if (!working) return 0;
+    int recordSize = set->slots[bank - 1].recordSize;
+    if (available < ClipboardBlockSize(recordSize) || !AcceptClipboardBlock(set, block, blockSize, recordSize))
+        return 0;
+    std::memcpy(working, block + kClipboardSignatureSize, static_cast<size_t>(recordSize));
+    if (recordSize >= kPresetNameSize) working[kPresetNameSize - 1] = 0;
+    return 1;
+}
+
 int CopyPresetToClipboard(BankSet* set, int bank, int preset) {
     unsigned char* working = GetWorking(set, bank, preset);
     if (!working) return 0;
@@ -28,19 +40,12 @@ int CopyPresetToClipboard(BankSet* set, int bank, int preset) {
 }
 
 int PastePresetFromClipboard(BankSet* set, int bank, int preset) {
-    unsigned char* working = GetWorking(set, bank, preset);
-    if (!working) return 0;
-    int recordSize = set->slots[bank - 1].recordSize;
-    uint64_t size = ClipboardBlockSize(recordSize);
+    if (!GetWorking(set, bank, preset)) return 0;
+    uint64_t size = ClipboardBlockSize(set->slots[bank - 1].recordSize);
     unsigned char* block = static_cast<unsigned char*>(ZeroAlloc(size));
     if (!block) return 0;
     uint64_t blockSize = 0;
-    int ok = ClipboardGetBlock(block, size, &blockSize) && AcceptClipboardBlock(set, block, blockSize, recordSize);
-    if (ok) {
-        std::memcpy(working, block + kClipboardSignatureSize, static_cast<size_t>(recordSize));
-        // A preset name from outside always ends inside its field.
-        if (recordSize >= kPresetNameSize) working[kPresetNameSize - 1] = 0;
-    }
+    int ok = ClipboardGetBlock(block, size, &blockSize) && PasteClipboardBlock(set, bank, preset, block, size, blockSize);
     ZeroFree(block);
     return ok;
 }

@@ -18,3 +18,10 @@ inline uint64_t ClipboardBlockSize(int recordSize) {
 // least recordSize + 65 bytes, and a signature field whose text equals the
 // set's signature.
 int AcceptClipboardBlock(const BankSet* set, const unsigned char* block, uint64_t blockSize, int recordSize);
+
+// Overwrites the working copy of (bank, preset) with the record of a block of
+// blockSize bytes, of which the first available bytes are at block, when the
+// block is accepted; the name always ends inside its field. 1 or 0 (nothing
+// changed).
+int PasteClipboardBlock(BankSet* set, int bank, int preset, const unsigned char* block, uint64_t available,
+                        uint64_t blockSize);
