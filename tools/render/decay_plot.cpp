@@ -59,8 +59,13 @@ int WriteDecayPlot(const std::string& path, const DecayCurve& left, const DecayC
     cairo_set_source_rgb(cr, 0.08, 0.09, 0.10);
     cairo_paint(cr);
 
-    const size_t windows = std::max(left.shortTimeDb.size(), right.shortTimeDb.size());
-    const double seconds = std::max(0.1, windows * left.windowSeconds);
+    // Show the decay down to the floor with some room after it, not the silent rest.
+    size_t windows = 0;
+    for (const DecayCurve* curve : {&left, &right})
+        for (size_t w = 0; w < curve->schroederDb.size(); ++w)
+            if (curve->schroederDb[w] > kFloorDb + 1.0) windows = std::max(windows, w + 1);
+    windows = std::min(std::max(left.shortTimeDb.size(), right.shortTimeDb.size()), windows + windows / 4 + 1);
+    const double seconds = std::max(0.5, windows * left.windowSeconds);
     auto xOf = [&](double t) { return plotLeft + (plotRight - plotLeft) * t / seconds; };
     auto yOf = [&](double db) { return plotTop + (plotBottom - plotTop) * (-db) / -kFloorDb; };
 
@@ -107,7 +112,7 @@ int WriteDecayPlot(const std::string& path, const DecayCurve& left, const DecayC
         cairo_set_source_rgba(cr, s.r, s.g, s.b, s.alpha);
         cairo_set_line_width(cr, s.widthPx);
         cairo_set_dash(cr, s.dash, s.dashes, 0);
-        for (size_t w = 0; w < s.values->size(); ++w) {
+        for (size_t w = 0; w < s.values->size() && w * left.windowSeconds <= seconds; ++w) {
             double x = xOf(w * left.windowSeconds), y = yOf((*s.values)[w]);
             if (w == 0)
                 cairo_move_to(cr, x, y);

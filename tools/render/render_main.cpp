@@ -139,6 +139,12 @@ int Render(const PluginLibrary& library, const PresetRecord& record, const Stere
     Dispatch(effect, effSetBlockSize, 0, block);
     PresetRecord chunk = record;
     Dispatch(effect, effSetChunk, 0, kPresetRecordSize, &chunk);
+    // A new record is faded in over the first samples after it arrives; let
+    // that happen on silence, then clear the reverb so the render starts clean.
+    std::vector<float> silence(64, 0.0f), scratchL(64), scratchR(64);
+    float* silentInputs[2] = {silence.data(), silence.data()};
+    float* scratchOutputs[2] = {scratchL.data(), scratchR.data()};
+    effect->processReplacing(effect, silentInputs, scratchOutputs, 64);
     Dispatch(effect, effMainsChanged, 0, 1);
     out->sampleRate = in.sampleRate;
     out->left.assign(in.left.size(), 0.0f);
@@ -174,7 +180,7 @@ int RenderDemo(const PluginLibrary& library, const PresetRecord& record, const O
     wetOnly.right.dryLevel = 0.0f;
     StereoSignal impulse;
     impulse.sampleRate = rate;
-    impulse.left.assign(static_cast<size_t>(rate * 4), 0.0f);
+    impulse.left.assign(static_cast<size_t>(rate * 12), 0.0f);
     impulse.right.assign(impulse.left.size(), 0.0f);
     impulse.left[0] = impulse.right[0] = 1.0f;
     StereoSignal response;
