@@ -1,6 +1,12 @@
 // The block process: what the host's audio thread runs for every block.
 // engineSlot is the effect's Engine slot; the call may destroy the Engine
 // (when its destruction was requested) and then empties the slot.
+//
+// Audio thread. The Engine lock is taken only at entry (flags, the captured
+// old values, the coefficient update when the record changed) and at exit
+// (flags, deferred destruction); the samples are computed without it. A call
+// that finds no Engine, frames < 1, another call running or the off switch on
+// writes nothing. inR may be none; outR is written only when inR is given.
 #pragma once
 #include <cstdint>
 

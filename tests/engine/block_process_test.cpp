@@ -142,6 +142,28 @@ TEST(BlockProcess, ConstantInputSettlesAtDryPlusTwentyFourTimesWet) {
     EXPECT_NEAR(out[1999], 0.25f * 0.8f + 0.0125f * 24.0f * 0.8f, 1e-6f);
 }
 
+TEST(BlockProcess, ImpulseReachesTheNetworkThroughTheSmoother) {
+    // Network output 24 v, wet gain 1, no dry path: the output smoother's
+    // input is 24 v held for two samples, v being 0.5, 0.125, 0.03125, ...
+    PresetRecord record = QuietNetworkRecord();
+    record.left.dryLevel = 0.0f;
+    record.left.wetLevel = 1.0f;
+    record.left.wetTrim = 1.0f;
+    BareEngine engine;
+    CopyInRecord(engine.engine, &record);
+    ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
+    Clear(engine.engine);
+    std::vector<float> in(8, 0.0f), out(8);
+    in[0] = 1.0f;
+    ProcessReplace(&engine.engine, in.data(), nullptr, out.data(), nullptr, 8);
+    float outSmooth = 0.0f, v = 0.5f;
+    for (int j = 0; j < 8; ++j) {
+        if (j % 2 == 0 && j > 0) v *= 0.25f;
+        outSmooth = 24.0f * v + 0.5f * outSmooth;
+        EXPECT_NEAR(out[j], 0.5f * outSmooth, 1e-5f) << j;
+    }
+}
+
 TEST(BlockProcess, AccumulateAddsAndReplaceOverwrites) {
     for (bool accumulate : {true, false}) {
         SCOPED_TRACE(accumulate);
