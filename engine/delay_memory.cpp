@@ -50,20 +50,19 @@ int SizesFit(double h, int channels) {
 int AllocateChannel(ChannelState* channel, double h, int channelIndex) {
     int64_t lengths[kChannelLines];
     LineLengths(h, channelIndex, lengths);
-    int ok = 1;
     for (int i = 0; i < kChannelLines; ++i) {
         DelayLine* line = ChannelLine(channel, i);
-        if (!AllocateLine(line, static_cast<int32_t>(lengths[i]))) {
-            ok = 0;
-            continue;
-        }
+        if (!AllocateLine(line, static_cast<int32_t>(lengths[i]))) return 0;
         line->start = LineStart(line);
         line->end = LineEnd(line);
         line->writePos = line->start;
         line->readPos = line->start;
-        if (i != 0 && i != 2) line->state = 1e-30f;  // combs and diffusers
     }
-    return ok;
+    // Filter memories start at the denormal guard rather than at 0.
+    channel->decayComb.state = 1e-30f;
+    for (DelayLine& comb : channel->refComb) comb.state = 1e-30f;
+    for (DelayLine& stage : channel->diffuser) stage.state = 1e-30f;
+    return 1;
 }
 
 }  // namespace
@@ -99,8 +98,7 @@ int Configure(Engine* engine, float sampleRate, int channels) {
 // UI thread; takes the lock (waiting out a running process call).
 void Clear(Engine* engine) {
     EnterWhenIdle(engine);
-    int configured = engine->channels < 0 ? 0 : engine->channels > 2 ? 2 : engine->channels;
-    for (int c = 0; c < configured; ++c) {
+    for (int c = 0; c < engine->channels; ++c) {  // 0, 1 or 2
         ChannelState* channel = &engine->channel[c];
         channel->heldWet = 1e-30f;
         channel->phase = 0;

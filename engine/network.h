@@ -131,6 +131,8 @@ inline void Comb(DelayLine& line, const M& m, const float* __restrict x, float* 
             scratch[t] = u;
             out[t] = Sum ? out[t] + u : u;
         }
+        // The one-pole recursion alone: a dependency chain, unrolled so that
+        // the loop's own bookkeeping costs little.
 #pragma GCC unroll 4
         for (int t = 0; t < ticks; ++t) {
             s = scratch[t] + m.Coef(t) * s;
