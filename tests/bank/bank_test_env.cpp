@@ -53,3 +53,41 @@ void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
         std::fclose(file);
     }
 }
+
+struct MessageCloser::State {
+    std::thread thread;
+    std::string text;
+};
+
+MessageCloser::MessageCloser(const char* title) : state(new State) {
+#ifdef _WIN32
+    State* s = state;
+    std::string wanted = title;
+    s->thread = std::thread([s, wanted] {
+        for (int tries = 0; tries < 600; ++tries) {
+            HWND box = FindWindowA("#32770", wanted.c_str());
+            if (box && IsWindowVisible(box)) {
+                char text[256] = "";
+                for (int id : {0xFFFF, 100})
+                    if (GetDlgItemTextA(box, id, text, sizeof text)) break;
+                s->text = text;
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(50);
+        }
+    });
+#else
+    (void)title;
+#endif
+}
+
+std::string MessageCloser::Text() {
+    if (state->thread.joinable()) state->thread.join();
+    return state->text;
+}
+
+MessageCloser::~MessageCloser() {
+    Text();
+    delete state;
+}

@@ -263,12 +263,25 @@ TEST_F(EngineTest, LoadingIntoTheCurrentBank) {
     std::string cut = TestPath("cut.bnk");
     WriteBytes(cut, bytes);
     PresetRecord before = Current();
+    MessageCloser message("Load bank");
     EXPECT_EQ(LoadBankFromPath(nullptr, engine, 1, cut.c_str()), 0);
+#ifdef _WIN32
+    EXPECT_EQ(message.Text(), "Failed to load bank...\n");
+#endif
     EXPECT_EQ(BankInUse(engine->banks, 1), 0);
     EXPECT_TRUE(Same(Current(), before));
     EXPECT_EQ(PresetName(engine, 1, 1), nullptr);
     SelectPreset(engine, 2, 2);  // the write-back into the empty slot does nothing
     EXPECT_EQ(CurrentBank(engine), 2);
+
+    MessageCloser saveMessage("Save bank");
+    std::string unwritable = TestPath("no-such-folder/x.bnk");
+    EXPECT_EQ(SaveBankToPath(nullptr, engine, 2, unwritable.c_str()), 0);
+#ifdef _WIN32
+    EXPECT_EQ(saveMessage.Text(), "Failed to save bank...\n");
+#endif
+    EXPECT_EQ(Stored("B1"), path);  // only a successful save is remembered
+    EXPECT_STREQ(engine->saveBankPath, unwritable.c_str());
 }
 
 TEST_F(EngineTest, DialogsWithoutAnEditor) {

@@ -1,0 +1,161 @@
+// The real save and load dialogs under Windows (Wine): a helper thread finds
+// each dialog, types the file name and presses OK, or reads and closes the
+// failure message.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include "bank/bank_file.h"
+#include "bank/bank_model.h"
+#include "bank/engine.h"
+#include "bank/engine_memory.h"
+#include "platform/kvstore.h"
+#include "tests/bank/bank_test_env.h"
+
+namespace {
+
+enum { kOldStyleNameEdit = 0x480, kExplorerNameCombo = 0x47c };
+
+// The next dialog (or message box) titled title that is not `other`.
+HWND WaitForDialog(const char* title, HWND other = nullptr) {
+    for (int tries = 0; tries < 600; ++tries) {
+        HWND window = FindWindowA("#32770", title);
+        if (window && window != other && IsWindowVisible(window)) return window;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+HWND NameField(HWND dialog) {
+    if (HWND edit = GetDlgItem(dialog, kOldStyleNameEdit)) return edit;
+    if (HWND combo = GetDlgItem(dialog, kExplorerNameCombo)) {
+        HWND edit = FindWindowExA(combo, nullptr, "Edit", nullptr);
+        return edit ? edit : combo;
+    }
+    return nullptr;
+}
+
+// What the helper saw: the dialog was found, and the message text if one came.
+struct Driver {
+    std::thread thread;
+    std::atomic<bool> foundDialog{false};
+    std::string message;
+
+    // name empty: cancel the dialog. expectMessage: afterwards close the
+    // message box of the same title and keep its text.
+    void Start(const char* title, std::string name, bool expectMessage = false) {
+        thread = std::thread([this, title, name, expectMessage] {
+            HWND dialog = WaitForDialog(title);
+            if (!dialog) return;
+            foundDialog = true;
+            Sleep(200);  // let the dialog finish its own start-up
+            if (name.empty()) {
+                PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            } else {
+                HWND field = NameField(dialog);
+                SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+                PostMessageA(field, WM_KEYDOWN, VK_RETURN, 0);  // Enter in the name field...
+                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));  // ...which is OK
+            }
+            if (!expectMessage) return;
+            HWND box = WaitForDialog(title, dialog);
+            if (!box) return;
+            char text[256] = "";
+            for (int id : {0xFFFF, 100})
+                if (GetDlgItemTextA(box, id, text, sizeof text)) break;
+            message = text;
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        });
+    }
+    void Join() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+std::string CurrentDir() {
+    char dir[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof dir, dir);
+    return dir;
+}
+
+std::string Stored(const char* value) {
+    char text[kBankPathSize];
+    KvReadString(NIMBO_ENGINE_KEY, value, text, sizeof text);
+    return text;
+}
+
+struct BankDialogTest : ::testing::Test {
+    Engine* engine = nullptr;
+    void SetUp() override {
+        ForgetRememberedFiles();
+        engine = CreateEngine();
+        ASSERT_TRUE(engine);
+    }
+    void TearDown() override {
+        DestroyEngine(&engine);
+        ForgetRememberedFiles();
+    }
+};
+
+}  // namespace
+
+TEST_F(BankDialogTest, SaveAndLoadThroughTheDialogs) {
+    std::string before = CurrentDir();
+    std::string typed = TestPath("dialog_bank");  // no extension: ".bnk" is added
+    Driver save;
+    save.Start("Save a bank", typed);
+    int saved = SaveBank(nullptr, engine, 1);
+    save.Join();
+    ASSERT_TRUE(save.foundDialog);
+    ASSERT_EQ(saved, 1);
+    std::string path = typed + ".bnk";
+    EXPECT_EQ(ReadBytes(path).size(), 42900u);
+    EXPECT_EQ(Stored("B0"), path);
+    EXPECT_STREQ(engine->saveBankPath, path.c_str());
+    EXPECT_EQ(CurrentDir(), before);
+
+    Driver load;
+    load.Start("Load bank", path);
+    int loaded = LoadBank(nullptr, engine, 2);
+    load.Join();
+    ASSERT_TRUE(load.foundDialog);
+    ASSERT_EQ(loaded, 1);
+    EXPECT_EQ(Stored("B1"), path);
+    EXPECT_EQ(GetProtected(engine->banks, 2), 0);
+    for (int p = 1; p <= 73; ++p)
+        EXPECT_EQ(std::memcmp(GetWorking(engine->banks, 2, p), GetWorking(engine->banks, 1, p), 584), 0) << p;
+    EXPECT_EQ(CurrentDir(), before);
+
+    // Another extension is kept as typed.
+    std::string other = TestPath("dialog_bank.dat");
+    Driver again;
+    again.Start("Save a bank", other);
+    EXPECT_EQ(SaveBank(nullptr, engine, 2), 1);
+    again.Join();
+    EXPECT_EQ(ReadBytes(other).size(), 42900u);
+}
+
+TEST_F(BankDialogTest, CancelAndFailure) {
+    std::string before = CurrentDir();
+    Driver cancel;
+    cancel.Start("Load bank", "");
+    EXPECT_EQ(LoadBank(nullptr, engine, 1), 0);
+    cancel.Join();
+    EXPECT_TRUE(cancel.foundDialog);
+    EXPECT_EQ(CurrentDir(), before);
+    EXPECT_STREQ(GetBankName(engine->banks, 1), "Derozavuz Ivovar 1");
+
+    std::string bad = TestPath("bad.bnk");
+    WriteBytes(bad, std::vector<unsigned char>(300, 0x41));
+    Driver failing;
+    failing.Start("Load bank", bad, true);
+    EXPECT_EQ(LoadBank(nullptr, engine, 1), 0);
+    failing.Join();
+    EXPECT_EQ(failing.message, "Failed to load bank...\n");
+    EXPECT_STREQ(GetBankName(engine->banks, 1), "Derozavuz Ivovar 1");  // a foreign file leaves the slot
+    EXPECT_EQ(Stored("B0"), "");
+    EXPECT_EQ(CurrentDir(), before);
+}
