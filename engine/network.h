@@ -15,7 +15,9 @@
 // ticks one after another. Where no read of the run can see a write of the
 // same run (the usual case: delays longer than the run), a stage splits its
 // loop into a part without recursion, which the compiler vectorises, and the
-// one-pole recursion alone. The caller (the block process) guarantees that no
+// one-pole recursion alone; with constant multipliers the recursions are
+// left for the end of the run and run several at a time (LoopRecursions).
+// The caller (the block process) guarantees that no
 // position reaches its line's end inside the run; positions advance by the
 // number of ticks, with no wrap test.
 //
@@ -34,6 +36,7 @@ enum { kMaxRunTicks = 64 };
 // gain c and norm 1 - |c|; combs: gain, coef, norm), either the line's stored
 // values or per-tick tables.
 struct StoredMultipliers {
+    static constexpr bool kConstant = true;
     float gain, coef, norm;
     explicit StoredMultipliers(const DelayLine& line) : gain(line.gain), coef(line.coef), norm(line.norm) {}
     StoredMultipliers(float g, float c, float n) : gain(g), coef(c), norm(n) {}
@@ -45,6 +48,7 @@ struct StoredMultipliers {
 };
 
 struct TickTables {
+    static constexpr bool kConstant = false;
     const float* gain;
     const float* coef;
     const float* norm;
@@ -60,6 +64,28 @@ struct RampedStages {
     M color;
     M ref[kFirstTierCombs];
     M decay;
+};
+
+// Loop recursions set aside during a run and computed together at its end.
+// Each one-pole recursion is a chain of dependent operations, and no later
+// stage needs its result (it only feeds the stage's own line), so running up
+// to four chains in one loop lets the processor overlap them. Only stages with
+// constant multipliers and no read of the run's own writes are deferred.
+struct LoopRecursions {
+    struct Loop {
+        float* values;  // the recursion's input: comb u, diffuser t
+        float coef;
+        float norm;
+        float* state;   // the stage's filter memory
+        float* line;    // the stage's write position at the start of the run
+    };
+    Loop comb[kReflectionCombs + 1];
+    Loop allpass[kDiffusers];
+    int combs = 0;
+    int allpasses = 0;
+    float scratch[kReflectionCombs + 1 + kDiffusers][kMaxRunTicks];
+    int used = 0;
+    float* NextScratch() { return scratch[used++]; }
 };
 
 namespace network {
@@ -119,12 +145,25 @@ inline void Colour(DelayLine& line, const M& m, const float* __restrict d, float
 
 // Feedback comb with its loop low-pass: u = x + g r; s = u + coef s; the line
 // gets s norm. The output u is stored into out (Sum false) or added to it.
+// With `defer`, a stage with constant multipliers leaves its recursion for
+// the end of the run.
 template <bool Sum, typename M>
 inline void Comb(DelayLine& line, const M& m, const float* __restrict x, float* __restrict out,
-                 float* __restrict scratch, int ticks) {
+                 float* __restrict scratch, int ticks, LoopRecursions* defer = nullptr) {
     float* w = line.writePos;
     const float* r = line.readPos;
     float s = line.state;
+    if (M::kConstant && defer && ReadsSeeNoRunWrite(line, ticks)) {
+        float* __restrict u = defer->NextScratch();
+        for (int t = 0; t < ticks; ++t) {
+            float sum = x[t] + m.Gain(t) * r[t];
+            u[t] = sum;
+            out[t] = Sum ? out[t] + sum : sum;
+        }
+        defer->comb[defer->combs++] = LoopRecursions::Loop{u, m.Coef(0), m.Norm(0), &line.state, w};
+        Advance(line, ticks);
+        return;
+    }
     if (ReadsSeeNoRunWrite(line, ticks)) {
         for (int t = 0; t < ticks; ++t) {
             float u = x[t] + m.Gain(t) * r[t];
@@ -155,7 +194,7 @@ inline void Comb(DelayLine& line, const M& m, const float* __restrict x, float* 
 // t = y + g r; w = (t + coef w) norm into the line; y = r' - g t, where r' is
 // the sample at the read position after the write (r itself unless the read
 // and write positions coincide).
-inline void Diffuser(DelayLine& line, float* __restrict y, float* __restrict scratch, int ticks) {
+inline void Diffuser(DelayLine& line, float* __restrict y, LoopRecursions* defer, int ticks) {
     float* w = line.writePos;
     const float* r = line.readPos;
     const float g = line.gain;
@@ -163,17 +202,17 @@ inline void Diffuser(DelayLine& line, float* __restrict y, float* __restrict scr
     const float norm = line.norm;
     float state = line.state;
     if (w != r && ReadsSeeNoRunWrite(line, ticks)) {
+        // y does not depend on the loop filter: the recursion waits.
+        float* __restrict sums = defer->NextScratch();
         for (int t = 0; t < ticks; ++t) {
             float delayed = r[t];
             float sum = y[t] + g * delayed;
-            scratch[t] = sum;
+            sums[t] = sum;
             y[t] = delayed - g * sum;
         }
-#pragma GCC unroll 4
-        for (int t = 0; t < ticks; ++t) {
-            state = (scratch[t] + coef * state) * norm;
-            w[t] = state;
-        }
+        defer->allpass[defer->allpasses++] = LoopRecursions::Loop{sums, coef, norm, &line.state, w};
+        Advance(line, ticks);
+        return;
     } else {
         for (int t = 0; t < ticks; ++t) {
             float sum = y[t] + g * r[t];
@@ -184,6 +223,70 @@ inline void Diffuser(DelayLine& line, float* __restrict y, float* __restrict scr
     }
     line.state = state;
     Advance(line, ticks);
+}
+
+// N comb recursions at once: s = u + coef s; the line gets s norm.
+template <int N>
+inline void CombLoops(LoopRecursions::Loop* loops, int ticks) {
+    float s[N], coef[N], norm[N];
+    const float* sums[N];
+    float* line[N];
+    for (int k = 0; k < N; ++k) {
+        s[k] = *loops[k].state;
+        coef[k] = loops[k].coef;
+        norm[k] = loops[k].norm;
+        sums[k] = loops[k].values;
+        line[k] = loops[k].line;
+    }
+#pragma GCC unroll 2
+    for (int t = 0; t < ticks; ++t)
+        for (int k = 0; k < N; ++k) {
+            s[k] = sums[k][t] + coef[k] * s[k];
+            line[k][t] = s[k] * norm[k];
+        }
+    for (int k = 0; k < N; ++k) *loops[k].state = s[k];
+}
+
+// N diffuser recursions at once: w = (t + coef w) norm into the line.
+template <int N>
+inline void AllpassLoops(LoopRecursions::Loop* loops, int ticks) {
+    float w[N], coef[N], norm[N];
+    const float* sums[N];
+    float* line[N];
+    for (int k = 0; k < N; ++k) {
+        w[k] = *loops[k].state;
+        coef[k] = loops[k].coef;
+        norm[k] = loops[k].norm;
+        sums[k] = loops[k].values;
+        line[k] = loops[k].line;
+    }
+#pragma GCC unroll 2
+    for (int t = 0; t < ticks; ++t)
+        for (int k = 0; k < N; ++k) {
+            w[k] = (sums[k][t] + coef[k] * w[k]) * norm[k];
+            line[k][t] = w[k];
+        }
+    for (int k = 0; k < N; ++k) *loops[k].state = w[k];
+}
+
+// Runs `count` deferred loops in groups of up to four.
+template <void (*Four)(LoopRecursions::Loop*, int), void (*Three)(LoopRecursions::Loop*, int),
+          void (*Two)(LoopRecursions::Loop*, int), void (*One)(LoopRecursions::Loop*, int)>
+inline void RunGroups(LoopRecursions::Loop* loops, int count, int ticks) {
+    int k = 0;
+    for (; k + 4 <= count; k += 4) Four(loops + k, ticks);
+    switch (count - k) {
+        case 3: Three(loops + k, ticks); break;
+        case 2: Two(loops + k, ticks); break;
+        case 1: One(loops + k, ticks); break;
+        default: break;
+    }
+}
+
+inline void RunDeferred(LoopRecursions* loops, int ticks) {
+    RunGroups<CombLoops<4>, CombLoops<3>, CombLoops<2>, CombLoops<1>>(loops->comb, loops->combs, ticks);
+    RunGroups<AllpassLoops<4>, AllpassLoops<3>, AllpassLoops<2>, AllpassLoops<1>>(loops->allpass, loops->allpasses,
+                                                                                  ticks);
 }
 
 inline bool IsSwitchedOff(float gain) {
@@ -206,12 +309,15 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const floa
     float decayIn[kMaxRunTicks];
     float scratch[kMaxRunTicks];
 
+    LoopRecursions loops;
+
     PreDelay(channel->preDelayLine, v, delayed, ticks);
     Colour(channel->colorLine, ramped.color, delayed, col, scratch, ticks);
 
     // First tier into the early sum.
-    Comb<false>(channel->refComb[0], ramped.ref[0], col, early, scratch, ticks);
-    for (int i = 1; i < kFirstTierCombs; ++i) Comb<true>(channel->refComb[i], ramped.ref[i], col, early, scratch, ticks);
+    Comb<false>(channel->refComb[0], ramped.ref[0], col, early, scratch, ticks, &loops);
+    for (int i = 1; i < kFirstTierCombs; ++i)
+        Comb<true>(channel->refComb[i], ramped.ref[i], col, early, scratch, ticks, &loops);
     const float colorDirect = channel->colorDirectGain;
     for (int t = 0; t < ticks; ++t) early[t] = early[t] + colorDirect * col[t];
 
@@ -219,13 +325,15 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const floa
     std::memcpy(decayIn, early, sizeof(float) * static_cast<size_t>(ticks));
     for (int i = kFirstTierCombs; i < kReflectionCombs; ++i) {
         StoredMultipliers stored(channel->refComb[i]);
-        Comb<true>(channel->refComb[i], stored, early, decayIn, scratch, ticks);
+        Comb<true>(channel->refComb[i], stored, early, decayIn, scratch, ticks, &loops);
     }
     const float earlyDirect = channel->earlyDirectGain;
     for (int t = 0; t < ticks; ++t) decayIn[t] = decayIn[t] + earlyDirect * early[t];
 
-    Comb<false>(channel->decayComb, ramped.decay, decayIn, y, scratch, ticks);
+    Comb<false>(channel->decayComb, ramped.decay, decayIn, y, scratch, ticks, &loops);
 
     for (DelayLine& stage : channel->diffuser)
-        if (!IsSwitchedOff(stage.gain)) Diffuser(stage, y, scratch, ticks);
+        if (!IsSwitchedOff(stage.gain)) Diffuser(stage, y, &loops, ticks);
+
+    RunDeferred(&loops, ticks);
 }
