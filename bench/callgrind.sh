@@ -12,5 +12,5 @@ valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
   "$build/bin/nimbo-callgrind-driver" "$record" "$blocks" >"$out/driver.txt" 2>"$out/valgrind.txt"
 frames=$(sed -n 's/^frames \([0-9]*\).*/\1/p' "$out/driver.txt")
 total=$(callgrind_annotate "$out/callgrind.out" 2>/dev/null | sed -n 's/^ *\([0-9,]*\) .*PROGRAM TOTALS.*/\1/p' | tr -d ,)
-echo "$record: $total instructions over $frames stereo frames: $(echo "scale=1; $total / $frames" | bc) per frame"
+awk -v r="$record" -v t="$total" -v f="$frames" 'BEGIN { printf "%s: %d instructions over %d stereo frames: %.1f per frame\n", r, t, f, t / f }'
 rm -rf "$out"
