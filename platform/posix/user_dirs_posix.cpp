@@ -66,7 +66,7 @@ int WriteFileAtomically(const std::string& path, const void* data, size_t size) 
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
-    int ok = done == size && fsync(fd) == 0;
+    int ok = done == size;
     if (close(fd) != 0) ok = 0;
     if (ok && rename(temp.c_str(), path.c_str()) == 0) return 1;
     unlink(temp.c_str());
