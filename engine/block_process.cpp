@@ -69,9 +69,10 @@ struct RampedMix {
     float Wet(int j) const { return wet[j]; }
 };
 
-// Per-tick multiplier tables gathered from the ramp for one stretch.
+// Per-tick multiplier tables gathered from the ramp for one stretch, in
+// ramp-table order (the dry and wet rows stay unused: they go per sample).
 struct TickRamp {
-    float value[kRampValues - 2][kMaxRunTicks];
+    float value[kRampValues][kMaxRunTicks];
 };
 
 inline float Guarded(float x) { return x + kDenormalGuard; }
@@ -184,15 +185,14 @@ void RunRampSection(ChannelState* channel, const RampTables& ramp, const float* 
         int first = channel->phase == 1 ? 1 : 0;
         int ticks = 0;
         for (int j = first; j < samples; j += 2, ++ticks)
-            for (int i = kColorGain; i < kRampValues; ++i) tickRamp.value[i - kColorGain][ticks] = ramp.table[i][offset + j];
+            for (int i = kColorGain; i < kRampValues; ++i) tickRamp.value[i][ticks] = ramp.table[i][offset + j];
+        auto comb = [&tickRamp](int row) {  // gain, coef and norm rows of one comb
+            return TickTables{tickRamp.value[row], tickRamp.value[row + 1], tickRamp.value[row + 2]};
+        };
         RampedStages<TickTables> stages;
-        stages.color = TickTables{tickRamp.value[kColorGain - kColorGain], nullptr, tickRamp.value[kColorNorm - kColorGain]};
-        for (int i = 0; i < kFirstTierCombs; ++i) {
-            int row = kRefFirst + 3 * i - kColorGain;
-            stages.ref[i] = TickTables{tickRamp.value[row], tickRamp.value[row + 1], tickRamp.value[row + 2]};
-        }
-        int row = kDecayFirst - kColorGain;
-        stages.decay = TickTables{tickRamp.value[row], tickRamp.value[row + 1], tickRamp.value[row + 2]};
+        stages.color = TickTables{tickRamp.value[kColorGain], nullptr, tickRamp.value[kColorNorm]};
+        for (int i = 0; i < kFirstTierCombs; ++i) stages.ref[i] = comb(kRefFirst + 3 * i);
+        stages.decay = comb(kDecayFirst);
         RampedMix mix{ramp.table[kDry] + offset, ramp.table[kWet] + offset};
         RunStretch<Accumulate>(channel, mix, stages, in, out, samples);
         WrapPositions(channel);
