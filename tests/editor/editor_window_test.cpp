@@ -1,0 +1,249 @@
+// The editor's main window as a host and a user meet it: opened through the
+// dispatcher in a window of ours, driven by mouse messages to its controls,
+// checked through the chunk and the windows that exist.
+#include <cmath>
+#include "tests/editor/editor_fixture.h"
+
+namespace editor_test {
+namespace {
+
+// The record with one audible field changed, the name kept.
+PresetRecord Edited(PresetRecord record) {
+    record.left.preDelay += 0.125f;
+    record.right.wetLevel = -record.right.wetLevel;
+    return record;
+}
+
+float ControlValue(HWND control) {
+    LRESULT bits = SendMessageA(control, WM_COMMAND, 3, 0);
+    uint32_t raw = static_cast<uint32_t>(bits);
+    float value;
+    std::memcpy(&value, &raw, sizeof value);
+    return value;
+}
+
+TEST_F(EditorTest, OpenBuildsTheMainWindowAndItsElevenControls) {
+    AEffect* effect = NewEffect();
+    ASSERT_NE(effect, nullptr);
+    ERect* rect = nullptr;
+    ASSERT_EQ(Dispatch(effect, effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->top, 0);
+    EXPECT_EQ(rect->left, 0);
+    EXPECT_EQ(rect->bottom, 106);
+    EXPECT_EQ(rect->right, 549);
+
+    HWND main = OpenEditor(effect, NewHostWindow());
+    ASSERT_NE(main, nullptr);
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, 549);
+    EXPECT_EQ(client.bottom, 106);
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_EQ(Children(main).size(), 11u);
+    const ControlPlace places[] = {kBankDisplay, kNextPreset, kPreviousPreset, kNextBank,
+                                   kPreviousBank, kReset,     kCompare,        kOffSwitch,
+                                   {45, 76},      {75, 76},   {105, 76}};
+    for (const ControlPlace& place : places) EXPECT_NE(ControlAt(main, place), nullptr) << place.x << "," << place.y;
+    RECT display;
+    GetClientRect(ControlAt(main, kBankDisplay), &display);
+    EXPECT_EQ(display.right, 200);
+    EXPECT_EQ(display.bottom, 55);
+}
+
+TEST_F(EditorTest, PresetStepsStopAtBothEndsOfTheBank) {
+    AEffect* effect = NewEffect();
+    HWND main = OpenEditor(effect, NewHostWindow());
+    ASSERT_NE(main, nullptr);
+    HWND next = ControlAt(main, kNextPreset), previous = ControlAt(main, kPreviousPreset);
+    const PresetRecord first = Chunk(effect);
+
+    Click(previous);  // at preset 1: nothing
+    EXPECT_TRUE(SameBytes(Chunk(effect), first));
+
+    Click(next);
+    const PresetRecord second = Chunk(effect);
+    EXPECT_FALSE(SameBytes(second, first));
+    Click(previous);
+    EXPECT_TRUE(SameBytes(Chunk(effect), first));
+
+    // More clicks than the factory bank holds presets: the last one stays.
+    for (int i = 0; i < 80; ++i) Click(next);
+    const PresetRecord last = Chunk(effect);
+    Click(next);
+    EXPECT_TRUE(SameBytes(Chunk(effect), last));
+    Click(previous);
+    EXPECT_FALSE(SameBytes(Chunk(effect), last));
+}
+
+TEST_F(EditorTest, BankStepsWithOnlyTheFactoryBankComeBackToTheSamePreset) {
+    AEffect* effect = NewEffect();
+    HWND main = OpenEditor(effect, NewHostWindow());
+    ASSERT_NE(main, nullptr);
+    Click(ControlAt(main, kNextPreset));
+    Click(ControlAt(main, kNextPreset));
+    const PresetRecord third = Chunk(effect);
+    Click(ControlAt(main, kNextBank));
+    EXPECT_TRUE(SameBytes(Chunk(effect), third));
+    Click(ControlAt(main, kPreviousBank));
+    EXPECT_TRUE(SameBytes(Chunk(effect), third));
+}
+
+TEST_F(EditorTest, ResetGivesBackTheStoredPreset) {
+    AEffect* effect = NewEffect();
+    HWND main = OpenEditor(effect, NewHostWindow());
+    ASSERT_NE(main, nullptr);
+    const PresetRecord stored = Chunk(effect);
+    SetChunk(effect, Edited(stored));
+    ASSERT_FALSE(SameBytes(Chunk(effect), stored));
+    Click(ControlAt(main, kReset));
+    EXPECT_TRUE(SameBytes(Chunk(effect), stored));
+}
+
+TEST_F(EditorTest, CompareSwapsWithTheRecordAsSelectedAndBackAgain) {
+    AEffect* effect = NewEffect();
+    HWND main = OpenEditor(effect, NewHostWindow());
+    ASSERT_NE(main, nullptr);
+    const PresetRecord selected = Chunk(effect);
+    const PresetRecord edited = Edited(selected);
+    SetChunk(effect, edited);
+    HWND compare = ControlAt(main, kCompare);
+    Click(compare);
+    EXPECT_TRUE(SameBytes(Chunk(effect), selected));
+    Click(compare);
+    EXPECT_TRUE(SameBytes(Chunk(effect), edited));
+}
+
+TEST_F(EditorTest, OffSwitchStopsTheOutputAndShowsItsState) {
+    AEffect* effect = NewEffect();
+    Dispatch(effect, effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    Dispatch(effect, effMainsChanged, 0, 1);
+    HWND main = OpenEditor(effect, NewHostWindow());
+    ASSERT_NE(main, nullptr);
+    HWND offSwitch = ControlAt(main, kOffSwitch);
+    EXPECT_EQ(ControlValue(offSwitch), 0.0f);
+
+    const int frames = 256;
+    std::vector<float> in(frames, 0.5f), outL(frames), outR(frames);
+    float* inputs[2] = {in.data(), in.data()};
+    float* outputs[2] = {outL.data(), outR.data()};
+    auto run = [&] {
+        std::fill(outL.begin(), outL.end(), 7.0f);
+        std::fill(outR.begin(), outR.end(), 7.0f);
+        effect->processReplacing(effect, inputs, outputs, frames);
+    };
+    run();
+    EXPECT_NE(outL[frames - 1], 7.0f);
+
+    Click(offSwitch);
+    EXPECT_EQ(ControlValue(offSwitch), 1.0f);
+    run();
+    for (int i = 0; i < frames; ++i) ASSERT_EQ(outL[i], 7.0f) << i;
+    EXPECT_EQ(outR[frames - 1], 7.0f);
+
+    Click(offSwitch);
+    EXPECT_EQ(ControlValue(offSwitch), 0.0f);
+    run();
+    EXPECT_NE(outL[frames - 1], 7.0f);
+}
+
+TEST_F(EditorTest, OffSwitchStateSurvivesReopeningTheEditor) {
+    AEffect* effect = NewEffect();
+    HWND host = NewHostWindow();
+    HWND main = OpenEditor(effect, host);
+    ASSERT_NE(main, nullptr);
+    Click(ControlAt(main, kOffSwitch));
+    Dispatch(effect, effEditClose);
+    main = OpenEditor(effect, host);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(ControlValue(ControlAt(main, kOffSwitch)), 1.0f);
+}
+
+TEST_F(EditorTest, ChunkSetWhileOpenRepaintsTheBankDisplay) {
+    AEffect* effect = NewEffect();
+    HWND host = NewHostWindow();
+    HWND main = OpenEditor(effect, host);
+    ASSERT_NE(main, nullptr);
+    HWND display = ControlAt(main, kBankDisplay);
+    UpdateWindow(main);
+    UpdateWindow(display);
+    RECT dirty;
+    ASSERT_FALSE(GetUpdateRect(display, &dirty, FALSE));
+    PresetRecord record = Chunk(effect);
+    std::strncpy(record.name, "From the host", sizeof record.name - 1);
+    SetChunk(effect, record);
+    EXPECT_TRUE(GetUpdateRect(display, &dirty, FALSE));
+    EXPECT_EQ(std::strcmp(Chunk(effect).name, "From the host"), 0);
+
+    // Closed: the chunk still arrives and nothing of the editor is touched.
+    Dispatch(effect, effEditClose);
+    std::strncpy(record.name, "While closed", sizeof record.name - 1);
+    SetChunk(effect, record);
+    EXPECT_EQ(std::strcmp(Chunk(effect).name, "While closed"), 0);
+    EXPECT_EQ(MainWindowIn(host), nullptr);
+}
+
+TEST_F(EditorTest, ManyOpensAndClosesWithTwoInstancesLeaveNothingBehind) {
+    AEffect* first = NewEffect();
+    AEffect* second = NewEffect();
+    HWND hostA = NewHostWindow(), hostB = NewHostWindow();
+    const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const DWORD userBefore = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    EXPECT_EQ(ClassRegistered(), 0);
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_NE(OpenEditor(first, hostA), nullptr) << round;
+        ASSERT_NE(OpenEditor(second, hostB), nullptr) << round;
+        ASSERT_EQ(ClassRegistered(), 1);
+        // Closing one leaves the other working.
+        Dispatch(first, effEditClose);
+        Pump();
+        ASSERT_EQ(MainWindowIn(hostA), nullptr);
+        ASSERT_EQ(ClassRegistered(), 1);
+        HWND main = MainWindowIn(hostB);
+        ASSERT_NE(main, nullptr);
+        Click(ControlAt(main, kNextPreset));
+        Dispatch(second, effEditClose);
+        Pump();
+        ASSERT_EQ(ClassRegistered(), 0) << round;
+        ASSERT_TRUE(Children(hostA).empty());
+        ASSERT_TRUE(Children(hostB).empty());
+    }
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), userBefore);
+}
+
+TEST_F(EditorTest, UnbalancedHostCallsKeepTheClassCountRight) {
+    AEffect* effect = NewEffect();
+    HWND host = NewHostWindow();
+    Dispatch(effect, effEditClose);  // close without open
+    ASSERT_NE(OpenEditor(effect, host), nullptr);
+    ASSERT_NE(OpenEditor(effect, host), nullptr);  // open twice: one window
+    EXPECT_EQ(Children(host).size(), 1u);
+    Dispatch(effect, effEditClose);
+    EXPECT_EQ(ClassRegistered(), 0);
+    EXPECT_TRUE(Children(host).empty());
+}
+
+TEST_F(EditorTest, HostDestroyingItsWindowOrTheEffectWhileOpenIsSafe) {
+    // The host destroys its window first, then closes the editor.
+    AEffect* effect = NewEffect();
+    HWND host = NewHostWindow();
+    ASSERT_NE(OpenEditor(effect, host), nullptr);
+    DestroyWindow(host);
+    Pump();
+    Dispatch(effect, effEditIdle);
+    Dispatch(effect, effEditClose);
+    EXPECT_EQ(ClassRegistered(), 0);
+
+    // The host deletes the effect with its editor still open.
+    AEffect* other = NewEffect();
+    HWND otherHost = NewHostWindow();
+    ASSERT_NE(OpenEditor(other, otherHost), nullptr);
+    CloseEffect(other);
+    Pump();
+    EXPECT_TRUE(Children(otherHost).empty());
+    EXPECT_EQ(ClassRegistered(), 0);
+}
+
+}  // namespace
+}  // namespace editor_test

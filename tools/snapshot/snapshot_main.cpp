@@ -1,0 +1,133 @@
+// Pictures of the editor for people to look at: loads the built plug-in
+// through the test host, opens its editor in a window of our own, and writes
+// BMP files of the main window and of every bitmap resource of the library.
+// Usage (under Wine): nimbo_snapshot.exe <output folder>
+#include <windows.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "tests/host/plugin_host.h"
+
+namespace {
+
+const int kEditorWidth = 549;
+const int kEditorHeight = 106;
+
+const int kBitmapIds[] = {500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513,
+                          514, 515, 520, 530, 531, 532, 533, 534, 535, 536, 537, 538, 539, 540,
+                          541, 542, 543, 544, 545, 546, 550, 612, 613, 614, 615, 1500, 1501, 1502,
+                          1503, 1504, 1505, 1506, 1507, 1508, 1509, 1510, 1511, 1512};
+
+// Writes a 24-bit bottom-up BMP of the bitmap.
+int WriteBitmap(HBITMAP bitmap, const std::string& path) {
+    BITMAP info;
+    if (!GetObjectA(bitmap, sizeof info, &info)) return 0;
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = info.bmWidth;
+    header.biHeight = info.bmHeight;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    const int rowBytes = ((info.bmWidth * 3 + 3) / 4) * 4;
+    std::vector<unsigned char> pixels(static_cast<size_t>(rowBytes) * info.bmHeight);
+    HDC dc = GetDC(nullptr);
+    int rows = GetDIBits(dc, bitmap, 0, info.bmHeight, pixels.data(), reinterpret_cast<BITMAPINFO*>(&header),
+                         DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    if (rows != info.bmHeight) return 0;
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return 0;
+    std::fwrite(&file, sizeof file, 1, out);
+    std::fwrite(&header, sizeof header, 1, out);
+    std::fwrite(pixels.data(), 1, pixels.size(), out);
+    return std::fclose(out) == 0;
+}
+
+void PumpMessages(int milliseconds) {
+    DWORD end = GetTickCount() + milliseconds;
+    while (GetTickCount() < end) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        Sleep(10);
+    }
+}
+
+// What is on the screen inside the window's client area, as a bitmap.
+HBITMAP GrabClient(HWND window, int width, int height) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+HWND CreateHostWindow() {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = "NimboSnapshotHost";
+    RegisterClassA(&windowClass);
+    RECT frame = {0, 0, kEditorWidth, kEditorHeight};
+    AdjustWindowRect(&frame, WS_POPUP | WS_VISIBLE, FALSE);
+    return CreateWindowExA(WS_EX_TOPMOST, "NimboSnapshotHost", "Nimbo-V1", WS_POPUP | WS_VISIBLE, 40, 40,
+                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    std::string folder = argv[1];
+    PluginLibrary library;
+    if (!OpenPluginLibrary(DefaultPluginPath(), &library)) {
+        std::fprintf(stderr, "cannot load %s\n", DefaultPluginPath().c_str());
+        return 1;
+    }
+    int failures = 0;
+    HMODULE module = static_cast<HMODULE>(library.module);
+    for (int id : kBitmapIds) {
+        HBITMAP bitmap = static_cast<HBITMAP>(
+            LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        if (!bitmap || !WriteBitmap(bitmap, folder + "\\bitmap_" + std::to_string(id) + ".bmp")) {
+            std::fprintf(stderr, "bitmap %d: missing or not written\n", id);
+            ++failures;
+        }
+        if (bitmap) DeleteObject(bitmap);
+    }
+
+    AEffect* effect = library.entry(TestHostCallback);
+    HWND host = CreateHostWindow();
+    if (!effect || !host) {
+        std::fprintf(stderr, "no effect or no host window\n");
+        return 1;
+    }
+    Dispatch(effect, effEditOpen, 0, 0, host);
+    PumpMessages(600);
+    HBITMAP main = GrabClient(host, kEditorWidth, kEditorHeight);
+    if (!WriteBitmap(main, folder + "\\editor_main.bmp")) ++failures;
+    DeleteObject(main);
+    Dispatch(effect, effEditClose);
+    DestroyWindow(host);
+    Dispatch(effect, effClose);
+    ClosePluginLibrary(&library);
+    return failures == 0 ? 0 : 1;
+}
