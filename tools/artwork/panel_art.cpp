@@ -30,8 +30,8 @@ Canvas PgiBackground() {
     LinkToggleSeat(&c);
 
     DrawSection(&c, 37, 4, 134, 101, "PRE-DELAY");
-    DrawSection(&c, 139, 4, 244, 101, "DRY LEVEL");
-    DrawSection(&c, 252, 4, 352, 101, "WET LEVEL");
+    DrawSection(&c, 139, 4, 244, 101, "DRY");
+    DrawSection(&c, 252, 4, 352, 101, "WET");
     for (int x : {50, 150, 265}) {
         DrawKnobSeat(&c, x, 15, 11, 19.5f);
         DrawKnobSeat(&c, x, 60, 11, 19.5f);

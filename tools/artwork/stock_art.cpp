@@ -72,7 +72,7 @@ void Note(Canvas* c, int x, int y, int value, bool dotted, bool triplet) {
         }
     }
     if (dotted) FillDisc(c, hx + 9.0f, hy + 1.0f, 1.6f, {0, 0, 0});
-    if (triplet) DrawText(c, kFaceSansBold, 9, x + 25.0f, y + 12, "3", {0, 0, 0}, kAlignCentre);
+    if (triplet) DrawText(c, kFaceSansBold, 9, x + 6.0f, y + 11, "3", {0, 0, 0}, kAlignCentre);
 }
 
 Canvas NoteGrid() {
