@@ -14,9 +14,9 @@ void TQ2CTL_DrawBitmapPart(HDC dc, HBITMAP bitmap, int x, int y, int sourceX, in
 void TQ2CTL_DrawBitmapWhole(HDC dc, int x, int y, HBITMAP bitmap);
 // Fills the window's client area with copies of the bitmap, rows from (x, y) down.
 void TQ2CTL_TileBitmap(HWND window, HDC dc, int x, int y, HBITMAP bitmap);
-// The image through the mask (AND mask, OR image) over what is at (x, y), on
-// the module's scratch bitmap; width and height are cut to 128. Nothing is
-// drawn before the module has its scratch bitmap (the first round mask).
+// The image through the mask (AND mask, OR image) over what is at (x, y),
+// worked on the module's 128 x 128 scratch bitmap (width and height are cut
+// to 128). Without a mask the image is copied plainly.
 void TQ2CTL_DrawMasked(HDC dc, HBITMAP image, HBITMAP mask, int x, int y, int width, int height);
 
 // Font of bits 8-11, colour of bits 0-3; bit 31 adds a white shadow at (+1, +1).

@@ -1,0 +1,303 @@
+// The I2p image button and the lamp button built on it.
+#include "widgets/image_button.h"
+#include <cstdlib>
+#include "widgets/class_names.h"
+#include "widgets/drawing.h"
+#include "widgets/module.h"
+#include "widgets/window_utils.h"
+
+namespace {
+
+enum : uint32_t { KIND_MASK = 0xF000 };
+
+I2pState* StateOf(HWND window) { return reinterpret_cast<I2pState*>(GetWindowLongPtrA(window, 0)); }
+
+// After calling out (notification, focus change) the owner may have destroyed
+// the button: its state may be touched only when it is still there.
+int StillThere(HWND window, const I2pState* state) {
+    return IsWindow(window) && StateOf(window) == state;
+}
+
+uint32_t KindOf(const I2pState* state) { return state->kind & KIND_MASK; }
+int IsRepeating(const I2pState* state) {
+    return KindOf(state) == I2P_PUSH && (state->kind & I2P_AUTO_REPEAT) != 0;
+}
+
+void Redraw(HWND window) { InvalidateRect(window, nullptr, FALSE); }
+
+int Notify(I2pState* state, float value) { return TQ2CTL_Notify(&state->notify, state->id, value); }
+
+// Ends a held push button without notifying: the press is cancelled.
+void CancelPress(HWND window, I2pState* state) {
+    if (!state->pressed) return;
+    state->pressed = 0;
+    state->repeatPaused = 1;
+    if (state->timerId) KillTimer(window, I2P_REPEAT_TIMER_ID);
+    state->timerId = 0;
+    if (GetCapture() == window) ReleaseCapture();
+    state->value = 0.0f;
+    Redraw(window);
+}
+
+// Takes the focus; 0 when the button went away meanwhile.
+int TakeFocus(HWND window, I2pState* state) {
+    SetFocus(window);
+    return StillThere(window, state);
+}
+
+void PressPush(HWND window, I2pState* state) {
+    if (state->pressed) return;  // a held key repeats its key-down
+    if (!TakeFocus(window, state)) return;
+    state->value = 1.0f;
+    state->pressed = 1;
+    state->previousCapture = SetCapture(window);
+    if (IsRepeating(state)) {
+        state->repeatPaused = 0;
+        state->repeatCount = 0;
+        state->timerId = SetTimer(window, I2P_REPEAT_TIMER_ID, I2P_REPEAT_PERIOD_MS, nullptr);
+        Notify(state, 1.0f);
+        if (!StillThere(window, state)) return;
+    }
+    Redraw(window);
+}
+
+void PressToggle(HWND window, I2pState* state) {
+    if (!TakeFocus(window, state)) return;
+    state->value = state->value == 0.0f ? 1.0f : 0.0f;
+    Notify(state, state->value);
+    if (StillThere(window, state)) Redraw(window);
+}
+
+void PressRadio(HWND window, I2pState* state) {
+    if (!TakeFocus(window, state)) return;
+    if (state->value != 0.0f) return;
+    state->value = 1.0f;
+    Notify(state, 1.0f);
+    if (StillThere(window, state)) Redraw(window);
+}
+
+void OnPress(HWND window, I2pState* state) {
+    if (!state->enabled) return;
+    switch (KindOf(state)) {
+        case I2P_PUSH: PressPush(window, state); break;
+        case I2P_TOGGLE: PressToggle(window, state); break;
+        case I2P_RADIO: PressRadio(window, state); break;
+        default: break;  // the indicator takes no input
+    }
+}
+
+void OnRelease(HWND window, I2pState* state, int x, int y) {
+    if (!state->enabled || KindOf(state) != I2P_PUSH || !state->pressed) return;
+    if (!TakeFocus(window, state)) return;
+    state->pressed = 0;
+    HWND previous = state->previousCapture;
+    state->previousCapture = nullptr;
+    ReleaseCapture();
+    if (previous && IsWindow(previous)) SetCapture(previous);
+    if (IsRepeating(state)) {
+        state->repeatPaused = 1;
+        KillTimer(window, I2P_REPEAT_TIMER_ID);
+        state->timerId = 0;
+    } else if (TQ2CTL_PointInClient(window, x, y)) {
+        Notify(state, state->value);
+        if (!StillThere(window, state)) return;
+    }
+    state->value = 0.0f;
+    Redraw(window);
+}
+
+// The repeat schedule by ticks counted before this one: silent up to 4, then
+// every 4th tick up to 20, every 2nd up to 40, then every tick.
+int RepeatNotifies(uint32_t count) {
+    if (count <= 4) return 0;
+    if (count <= 20) return count % 4 == 0;
+    if (count <= 40) return count % 2 == 0;
+    return 1;
+}
+
+void OnTimer(HWND window, I2pState* state, WPARAM timerId) {
+    if (timerId != I2P_REPEAT_TIMER_ID || !state->pressed || state->repeatPaused) return;
+    uint32_t count = state->repeatCount++;
+    if (RepeatNotifies(count)) Notify(state, 1.0f);
+}
+
+void OnMouseMove(HWND window, I2pState* state, int x, int y) {
+    if (state->pressed && IsRepeating(state)) state->repeatPaused = !TQ2CTL_PointInClient(window, x, y);
+}
+
+void OnKeyDown(HWND window, I2pState* state, WPARAM key, LPARAM lParam) {
+    switch (key) {
+        case VK_TAB:
+        case VK_ESCAPE: PostMessageA(state->owner, WM_KEYDOWN, key, lParam); break;
+        case VK_RETURN:
+        case VK_SPACE: OnPress(window, state); break;
+        default: break;
+    }
+}
+
+void OnKeyUp(HWND window, I2pState* state, WPARAM key) {
+    if (key == VK_RETURN || key == VK_SPACE) OnRelease(window, state, 1, 1);
+}
+
+void OnFocus(HWND window, I2pState* state, int focused) {
+    if (KindOf(state) == I2P_INDICATOR) return;
+    state->focused = focused;
+    Redraw(window);
+}
+
+LRESULT OnCommand(HWND window, I2pState* state, WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+        case TQ2CTL_CMD_ENABLE:
+            if (!state->enabled) {
+                state->enabled = 1;
+                Redraw(window);
+            }
+            return 0;
+        case TQ2CTL_CMD_DISABLE:
+            if (state->enabled) {
+                CancelPress(window, state);  // a held button must not keep repeating
+                state->enabled = 0;
+                Redraw(window);
+            }
+            return 0;
+        case TQ2CTL_CMD_GET_VALUE:
+            return static_cast<LRESULT>(TQ2CTL_FloatBits(state->value));
+        case TQ2CTL_CMD_SET_VALUE: {
+            float value = TQ2CTL_BitsFloat(static_cast<uint32_t>(lParam)) != 0.0f ? 1.0f : 0.0f;
+            if (value != state->value) {
+                state->value = value;
+                Redraw(window);
+            }
+            return 0;
+        }
+    }
+    return 0;
+}
+
+void Paint(HWND window, I2pState* state, HDC dc) {
+    HBITMAP picture = state->value != 0.0f ? state->downPicture : state->upPicture;
+    if (state->maskMode)
+        TQ2CTL_DrawMasked(dc, picture, state->mask, 0, 0, state->width, state->height);
+    else
+        TQ2CTL_DrawBitmap(dc, picture, 0, 0, state->width, state->height);
+    if (!state->enabled) {
+        if (state->disabledPicture)
+            TQ2CTL_DrawBitmap(dc, state->disabledPicture, 0, 0, state->width, state->height);
+        else
+            TQ2CTL_DrawCross(dc, 0, 0, state->width, state->height);
+    } else if (state->focused && KindOf(state) != I2P_INDICATOR) {
+        TQ2CTL_DrawFocusCorner(dc, 0, 0);
+    }
+}
+
+void OnPaint(HWND window, I2pState* state) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (dc) Paint(window, state, dc);
+    EndPaint(window, &paint);
+}
+
+LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
+    const I2pState* record = static_cast<const I2pState*>(create->lpCreateParams);
+    if (!record) return -1;
+    I2pState* state = static_cast<I2pState*>(std::malloc(sizeof(I2pState)));
+    if (!state) return -1;
+    *state = *record;
+    if (state->maskMode) state->mask = TQ2CTL_GetRoundMask(window, state->width);
+    SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(state));
+    return 0;
+}
+
+void OnDestroy(HWND window) {
+    I2pState* state = StateOf(window);
+    if (!state) return;
+    if (state->timerId) KillTimer(window, I2P_REPEAT_TIMER_ID);
+    SetWindowLongPtrA(window, 0, 0);
+    if (GetCapture() == window) ReleaseCapture();
+    std::free(state);
+}
+
+}  // namespace
+
+LRESULT CALLBACK I2pWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    I2pState* state = StateOf(window);
+    switch (message) {
+        case WM_NCCREATE:
+            SetWindowLongPtrA(window, 0, 0);
+            return DefWindowProcA(window, message, wParam, lParam);
+        case WM_CREATE:
+            return OnCreate(window, reinterpret_cast<const CREATESTRUCTA*>(lParam));
+        case WM_DESTROY:
+        case WM_NCDESTROY:
+            OnDestroy(window);
+            return DefWindowProcA(window, message, wParam, lParam);
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+    }
+    if (!state) return DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+        case WM_PAINT: OnPaint(window, state); return 0;
+        case WM_ERASEBKGND: return 1;  // the picture covers the whole button
+        case WM_LBUTTONDOWN: OnPress(window, state); return 0;
+        case WM_LBUTTONUP:
+            OnRelease(window, state, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMouseMove(window, state, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            return 0;
+        case WM_CAPTURECHANGED:
+            // Another window took the mouse while the button was held.
+            if (reinterpret_cast<HWND>(lParam) != window) CancelPress(window, state);
+            return 0;
+        case WM_TIMER: OnTimer(window, state, wParam); return 0;
+        case WM_KEYDOWN: OnKeyDown(window, state, wParam, lParam); return 0;
+        case WM_KEYUP: OnKeyUp(window, state, wParam); return 0;
+        case WM_SETFOCUS: OnFocus(window, state, 1); return 0;
+        case WM_KILLFOCUS: OnFocus(window, state, 0); return 0;
+        case WM_MOUSEACTIVATE:
+            SetFocus(window);
+            return DefWindowProcA(window, message, wParam, lParam);
+        case WM_COMMAND: return OnCommand(window, state, wParam, lParam);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND TQ2CTL_CreateImageButton(HWND owner, int id, int x, int y, uint32_t kind, HBITMAP up,
+                              HBITMAP down, HBITMAP disabled, TQ2CTL_NotifyCallback callback,
+                              void* userData) {
+    I2pState record = {};
+    record.owner = owner;
+    record.x = x;
+    record.y = y;
+    record.id = static_cast<uint16_t>(id);
+    record.enabled = 1;
+    TQ2CTL_BitmapSize(up, &record.width, &record.height);
+    record.upPicture = up;
+    record.downPicture = down;
+    record.disabledPicture = disabled;
+    record.maskMode = 0;
+    record.kind = kind;
+    record.notify.owner = owner;
+    record.notify.callback = callback;
+    record.notify.flags = callback ? static_cast<uint32_t>(STYLE_NOTIFY_BY_CALLBACK) : 0u;
+    record.notify.userData = userData;
+    record.repeatPaused = 1;
+    HWND button = CreateWindowExA(0, TQ2CTL_CLASS_I2P, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, y,
+                                  record.width, record.height, owner,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                  TQ2CTL_ModuleInstance(), &record);
+    if (button) {
+        ShowWindow(button, SW_SHOW);
+        UpdateWindow(button);
+    }
+    return button;
+}
+
+HWND TQ2CTL_CreateLampButton(HWND owner, int id, int x, int y, uint32_t flags) {
+    uint32_t kind = I2P_TOGGLE;
+    if (flags & I2P_PUSH) kind = I2P_PUSH;
+    if (flags & I2P_RADIO) kind = I2P_RADIO;
+    return TQ2CTL_CreateImageButton(owner, id, x, y, kind, TQ2CTL_GetBitmap(TQ2CTL_BMP_LAMP_OFF),
+                                    TQ2CTL_GetBitmap(TQ2CTL_BMP_LAMP_ON), nullptr, nullptr, nullptr);
+}
