@@ -45,6 +45,14 @@ function(nimbo_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   if(NIMBO_WINE_EMULATOR)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+    # All Windows tests share the prefix's registry and clipboard: one at a time.
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_user_state)
+  else()
+    # Each native test program gets its own per-user folders, so the plug-in's
+    # remembered files and clipboard never leak between tests or into the user's.
+    set(_home ${CMAKE_BINARY_DIR}/test-home/${name})
+    file(MAKE_DIRECTORY ${_home}/config ${_home}/cache ${_home}/runtime)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+      "XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_RUNTIME_DIR=${_home}/runtime")
   endif()
 endfunction()

@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
 # Runs one Windows program under Wine with this build's prefix and display.
 # Usage: wine-run.sh <wine-env.sh> <program.exe> [args...]
+#
+# Wine may start helper processes (device services, the desktop) on behalf of
+# the program, and they inherit its standard output. They outlive the program
+# as long as the persistent wineserver runs, so the program's output goes to a
+# file first: CTest then sees its pipe close when this script ends.
 set -u
 . "$1"
 shift
-exec wine "$@"
+log=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+wine "$@" </dev/null >"$log" 2>&1
+status=$?
+cat "$log"
+rm -f "$log"
+exit $status

@@ -11,8 +11,8 @@ if ! [ -e "/tmp/.X11-unix/X${NIMBO_XVFB_DISPLAY}" ]; then
   done
 fi
 mkdir -p "$WINEPREFIX"
-if ! [ -e "$WINEPREFIX/system.reg" ]; then
-  wineboot -i </dev/null >/dev/null 2>&1 || true
-fi
+# The persistent server first, so the services that wineboot starts stay up
+# (with their output on /dev/null) for the whole test run.
 wineserver -p </dev/null >/dev/null 2>&1 || true
+wineboot -i </dev/null >/dev/null 2>&1 || true
 echo "wine prefix ready: $WINEPREFIX on display $DISPLAY"
