@@ -4,7 +4,8 @@
 #include <cstdint>
 
 struct PlatformLock {
-    alignas(16) unsigned char storage[64];  // large enough for either native lock
+    alignas(8) unsigned char storage[64];  // large enough for either native lock; 8-byte
+                                          // alignment is all GlobalAlloc promises
 };
 
 void LockInit(PlatformLock* lock);
