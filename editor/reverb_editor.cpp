@@ -8,10 +8,14 @@ namespace {
 ERect editorRect = {0, 0, kMainWindowHeight, kMainWindowWidth};  // top, left, bottom, right
 }
 
+ReverbEditor* ReverbEditor::firstAlive = nullptr;
+
 ReverbEditor::ReverbEditor(ReverbEffect* effect)
-    : AEffEditor(effect), menu(nullptr), openFlag(0), window(nullptr), owner(effect), holdsClass(0) {
+    : AEffEditor(effect), menu(nullptr), openFlag(0), window(nullptr), owner(effect), holdsClass(0),
+      nextAlive(firstAlive) {
     std::memset(&view, 0, sizeof view);
     updateFlag = 0;
+    firstAlive = this;
     effect->setEditor(this);
 }
 
@@ -19,6 +23,15 @@ ReverbEditor::~ReverbEditor() {
     // A host that deletes the effect with the editor still open would leave a
     // window whose procedure points at this object: close it first.
     close();
+    for (ReverbEditor** link = &firstAlive; *link; link = &(*link)->nextAlive)
+        if (*link == this) {
+            *link = nextAlive;
+            break;
+        }
+}
+
+void ReverbEditor::closeAll() {
+    for (ReverbEditor* editor = firstAlive; editor; editor = editor->nextAlive) editor->close();
 }
 
 int32_t ReverbEditor::getRect(ERect** rect) {

@@ -23,6 +23,9 @@ public:
     void windowCreated(HWND window);
     void windowDestroyed();
     HMENU popupMenu() const { return menu; }
+    // Closes the windows of every editor alive in the process (the shared
+    // resources end while a host still shows an editor).
+    static void closeAll();
     EditorView* editorView() { return &view; }
     HWND mainWindow() const { return window; }
 
@@ -33,4 +36,6 @@ private:
     HWND window;
     ReverbEffect* owner;
     int32_t holdsClass;  // this editor counts as a user of the window class
+    ReverbEditor* nextAlive;  // the editors alive in the process, for closeAll
+    static ReverbEditor* firstAlive;
 };

@@ -21,6 +21,9 @@ void StartSharedResources() {
 }
 
 void EndSharedResources() {
+    // The last effect goes: its editor's window (if the host left it open)
+    // must go before the bitmaps and the control classes it uses.
+    ReverbEditor::closeAll();
     DeleteEditorBitmaps();
     TQ2CTL_EndModule();
 }

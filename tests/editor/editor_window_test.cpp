@@ -236,6 +236,9 @@ TEST_F(EditorTest, HostDestroyingItsWindowOrTheEffectWhileOpenIsSafe) {
     EXPECT_EQ(ClassRegistered(), 0);
 
     // The host deletes the effect with its editor still open.
+    // It was the last effect: the widget classes go too, so none of them may
+    // still have a window.
+    CloseEffect(effect);
     AEffect* other = NewEffect();
     HWND otherHost = NewHostWindow();
     ASSERT_NE(OpenEditor(other, otherHost), nullptr);
@@ -243,6 +246,40 @@ TEST_F(EditorTest, HostDestroyingItsWindowOrTheEffectWhileOpenIsSafe) {
     Pump();
     EXPECT_TRUE(Children(otherHost).empty());
     EXPECT_EQ(ClassRegistered(), 0);
+    WNDCLASSA info;
+    EXPECT_FALSE(GetClassInfoA(PluginModule(), "C_TQ2CTL_I2p_00\xA9TQuarn", &info));
+    EXPECT_FALSE(GetClassInfoA(PluginModule(), "C_TQ2CTL_Free_00\xA9TQuarn", &info));
+}
+
+// Holding the next-preset button keeps stepping (auto-repeat); releasing it stops.
+TEST_F(EditorTest, HeldNextPresetButtonRepeatsUntilReleased) {
+    AEffect* effect = NewEffect();
+    HWND main = OpenEditor(effect, NewHostWindow());
+    ASSERT_NE(main, nullptr);
+    HWND next = ControlAt(main, kNextPreset);
+    const PresetRecord first = Chunk(effect);
+    SendMessageA(next, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    for (DWORD end = GetTickCount() + 1000; GetTickCount() < end;) {
+        Pump();
+        Sleep(5);
+    }
+    SendMessageA(next, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    const PresetRecord held = Chunk(effect);
+    for (DWORD end = GetTickCount() + 300; GetTickCount() < end;) {
+        Pump();
+        Sleep(5);
+    }
+    EXPECT_TRUE(SameBytes(Chunk(effect), held));
+
+    // Count the steps the hold made by walking back to the first preset.
+    HWND previous = ControlAt(main, kPreviousPreset);
+    int steps = 0;
+    while (!SameBytes(Chunk(effect), first) && steps < 80) {
+        Click(previous);
+        ++steps;
+    }
+    EXPECT_GE(steps, 2);  // the press and at least one repeat
+    EXPECT_LE(steps, 6);
 }
 
 }  // namespace
