@@ -1,8 +1,9 @@
 // The library's user settings: five binary values under
 // "Quarn_Audio\TQ2CTL\" followed by the client name.
 #include <cstdio>
+#include <cstring>
+#include "platform/kvstore.h"
 #include "widgets/module_state.h"
-#include "widgets/settings_store.h"
 
 namespace {
 
@@ -40,15 +41,19 @@ void SettingsDefaults(Tq2ctlSettings* settings) {
     TimeContextDefaults(&settings->dialTCtx);
 }
 
-// A value replaces its default only when it is binary and no larger than
-// expected; a shorter value replaces the default's first bytes. Rot_Mode is
-// taken as stored, the three switches as 0 or 1.
+// A value replaces its default only when it is binary and of exactly the
+// expected size; a missing, larger, shorter or differently typed value
+// leaves the default. Rot_Mode is taken as stored, the switches as 0 or 1.
 void ReadSettings(const char* clientName, Tq2ctlSettings* settings) {
     char key[sizeof SETTINGS_ROOT + TQ2CTL_CLIENT_NAME_SIZE];
     KeyPath(clientName, key, sizeof key);
     SettingValue values[5];
     int count = SettingValues(settings, values);
-    for (int i = 0; i < count; ++i) SettingsStoreRead(key, values[i].name, values[i].data, values[i].size);
+    for (int i = 0; i < count; ++i) {
+        unsigned char stored[sizeof(TimeContext)];  // the largest value
+        if (KvReadBinary(key, values[i].name, stored, values[i].size))
+            std::memcpy(values[i].data, stored, static_cast<size_t>(values[i].size));
+    }
     settings->sCapture = AsFlag(settings->sCapture);
     settings->sSetToPos = AsFlag(settings->sSetToPos);
     settings->aIMode = AsFlag(settings->aIMode);
@@ -61,6 +66,6 @@ int WriteSettings(const char* clientName, const Tq2ctlSettings* settings) {
     SettingValue values[5];
     int count = SettingValues(&copy, values);
     int written = 0;
-    for (int i = 0; i < count; ++i) written = SettingsStoreWrite(key, values[i].name, values[i].data, values[i].size);
+    for (int i = 0; i < count; ++i) written = KvWriteBinary(key, values[i].name, values[i].data, values[i].size);
     return written;
 }

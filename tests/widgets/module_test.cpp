@@ -141,6 +141,7 @@ TEST(ModuleSettings, StoredValuesFollowTheReadingRules) {
         {"Rot_Mode", REG_BINARY, {0, 0, 0, 0}, &Tq2ctlSettings::rotMode, 0},
         {"Rot_Mode", REG_BINARY, {3, 0, 0, 0, 0, 0, 0, 0}, &Tq2ctlSettings::rotMode, 1},  // too large
         {"Rot_Mode", REG_DWORD, {3, 0, 0, 0}, &Tq2ctlSettings::rotMode, 1},               // not binary
+        {"Rot_Mode", REG_BINARY, {3, 0}, &Tq2ctlSettings::rotMode, 1},                     // too short
         {"S_settopos", REG_BINARY, {0, 1, 0, 0}, &Tq2ctlSettings::sSetToPos, 1},
         {"A_imode", REG_BINARY, {0xFF, 0xFF, 0xFF, 0xFF}, &Tq2ctlSettings::aIMode, 1},
         {"A_imode", REG_SZ, {'1', 0, 0, 0}, &Tq2ctlSettings::aIMode, 0},
