@@ -48,14 +48,20 @@ struct Engine {
 // safe. RequestEngineDestroy hands the cell over: it is freed together with
 // the Engine, by whichever call destroys it.
 
-// UI thread. A new Engine (factory bank, current preset 1 of bank 1), or none.
+// UI thread; no lock (no other thread knows the Engine yet). A new Engine,
+// or none: the dialog paths "Load_B" and "Save_B" read from the store, the
+// factory bank in bank 1, current preset 1 of bank 1, then the files
+// remembered as "B0".."B3" loaded into banks 1 to 4 (a file that cannot be
+// read is skipped). The delay memory comes later, from Configure.
 Engine* CreateEngine();
 
 // A new slot cell holding none, or none when memory is short.
 Engine** NewEngineSlot();
 
-// Destroys the Engine in the slot and empties the slot (the cell itself stays).
-// Nothing when the slot or the Engine in it is none. Takes and deletes the lock.
+// Destroys the Engine in the slot and empties the slot (the cell itself stays):
+// writes "Load_B" and "Save_B" to the store, releases the delay memory and
+// the banks, deletes the lock. Nothing when the slot or the Engine in it is
+// none. The caller is the Engine's last user.
 void DestroyEngine(Engine** slot);
 
 // UI thread, from the effect's destruction. Destroys the Engine now when no
