@@ -220,45 +220,60 @@ void OnDestroy(HWND window) {
 }  // namespace
 
 LRESULT CALLBACK I2pWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Until WM_CREATE has run (and after WM_DESTROY) there is no state: the
+    // messages that need one then get the default processing.
     I2pState* state = StateOf(window);
+    int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
         case WM_NCCREATE:
             SetWindowLongPtrA(window, 0, 0);
-            return DefWindowProcA(window, message, wParam, lParam);
+            break;
         case WM_CREATE:
             return OnCreate(window, reinterpret_cast<const CREATESTRUCTA*>(lParam));
         case WM_DESTROY:
         case WM_NCDESTROY:
             OnDestroy(window);
-            return DefWindowProcA(window, message, wParam, lParam);
+            break;
         case WM_CLOSE:
             DestroyWindow(window);
             return 0;
-    }
-    if (!state) return DefWindowProcA(window, message, wParam, lParam);
-    switch (message) {
-        case WM_PAINT: OnPaint(window, state); return 0;
-        case WM_ERASEBKGND: return 1;  // the picture covers the whole button
-        case WM_LBUTTONDOWN: OnPress(window, state); return 0;
+        case WM_PAINT:
+            if (!state) break;
+            OnPaint(window, state);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the picture covers the whole button
+        case WM_LBUTTONDOWN:
+            if (state) OnPress(window, state);
+            return 0;
         case WM_LBUTTONUP:
-            OnRelease(window, state, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            if (state) OnRelease(window, state, x, y);
             return 0;
         case WM_MOUSEMOVE:
-            OnMouseMove(window, state, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            if (state) OnMouseMove(window, state, x, y);
             return 0;
         case WM_CAPTURECHANGED:
             // Another window took the mouse while the button was held.
-            if (reinterpret_cast<HWND>(lParam) != window) CancelPress(window, state);
+            if (state && reinterpret_cast<HWND>(lParam) != window) CancelPress(window, state);
             return 0;
-        case WM_TIMER: OnTimer(window, state, wParam); return 0;
-        case WM_KEYDOWN: OnKeyDown(window, state, wParam, lParam); return 0;
-        case WM_KEYUP: OnKeyUp(window, state, wParam); return 0;
-        case WM_SETFOCUS: OnFocus(window, state, 1); return 0;
-        case WM_KILLFOCUS: OnFocus(window, state, 0); return 0;
+        case WM_TIMER:
+            if (state) OnTimer(window, state, wParam);
+            return 0;
+        case WM_KEYDOWN:
+            if (state) OnKeyDown(window, state, wParam, lParam);
+            return 0;
+        case WM_KEYUP:
+            if (state) OnKeyUp(window, state, wParam);
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            if (state) OnFocus(window, state, message == WM_SETFOCUS);
+            return 0;
         case WM_MOUSEACTIVATE:
             SetFocus(window);
-            return DefWindowProcA(window, message, wParam, lParam);
-        case WM_COMMAND: return OnCommand(window, state, wParam, lParam);
+            break;
+        case WM_COMMAND:
+            return state ? OnCommand(window, state, wParam, lParam) : 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

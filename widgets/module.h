@@ -85,7 +85,7 @@ HPEN TQ2CTL_GetOutlinePen();  // dash-dot, palette colour 0, for XOR outlines
 
 // The round mask of a diameter (black inside, white outside), made on first
 // request with the window's device context; none when 31 sizes are cached or
-// the diameter is not 1..128.
+// the diameter is not positive.
 HBITMAP TQ2CTL_GetRoundMask(HWND window, int diameter);
 HBITMAP TQ2CTL_GetScratchBitmap();  // none until the first round mask
 

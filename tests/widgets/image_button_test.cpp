@@ -209,14 +209,27 @@ TEST_F(ImageButton, IndicatorAndDisabledButtonsTakeNoInput) {
     UpdateWindow(indicator);
 }
 
-TEST_F(ImageButton, DisablingAHeldRepeatingButtonStopsIt) {
-    HWND button = Make(I2P_PUSH | I2P_AUTO_REPEAT);
-    Press(button);
-    TQ2CTL_SendCommand(button, TQ2CTL_CMD_DISABLE, 0.0f);
-    for (int tick = 0; tick < 30; ++tick) Tick(button);
-    EXPECT_EQ(recorder.received.size(), 1u);
-    EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_EQ(Value(button), 0.0f);
+// A held repeating button whose release can no longer arrive must not keep
+// repeating: disabled, or the mouse captured by another window.
+TEST_F(ImageButton, AHeldRepeatingButtonStopsWhenItCannotBeReleased) {
+    for (int byCapture = 0; byCapture < 2; ++byCapture) {
+        recorder.received.clear();
+        HWND button = Make(I2P_PUSH | I2P_AUTO_REPEAT);
+        Press(button);
+        if (byCapture)
+            SetCapture(owner);
+        else
+            TQ2CTL_SendCommand(button, TQ2CTL_CMD_DISABLE, 0.0f);
+        for (int tick = 0; tick < 30; ++tick) Tick(button);
+        EXPECT_EQ(recorder.received.size(), 1u) << byCapture;
+        EXPECT_NE(GetCapture(), button);
+        EXPECT_EQ(Value(button), 0.0f);
+        EXPECT_FALSE(KillTimer(button, I2P_REPEAT_TIMER_ID));
+        ReleaseCapture();
+        Release(button);  // a late release sends nothing
+        EXPECT_EQ(recorder.received.size(), 1u);
+        DestroyWindow(button);
+    }
 }
 
 TEST_F(ImageButton, SetValueMakesAnyNonZeroOne) {
