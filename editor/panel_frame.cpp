@@ -35,13 +35,24 @@ void AttachPanelObject(HWND panel, LPARAM object) { SetWindowLongPtrA(panel, DWL
 void* PanelObject(HWND panel) { return reinterpret_cast<void*>(GetWindowLongPtrA(panel, DWLP_USER)); }
 
 void SizePanel(HWND panel, int clientWidth, int clientHeight) {
-    NONCLIENTMETRICSA metrics;
-    std::memset(&metrics, 0, sizeof metrics);
-    metrics.cbSize = sizeof metrics;
-    int caption = GetSystemMetrics(SM_CYCAPTION);
-    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) caption = metrics.iCaptionHeight;
-    int frame = GetSystemMetrics(SM_CXDLGFRAME);
-    SetWindowPos(panel, nullptr, 0, 0, clientWidth + 2 * frame, clientHeight + 2 * frame + caption,
+    // Two dialog frames and the caption around the client area. The window's
+    // own style decides the frame, so the client area comes out exactly at
+    // its size (frames plus iCaptionHeight alone fall one pixel short: the
+    // caption has a border line of its own).
+    RECT outer = {0, 0, clientWidth, clientHeight};
+    DWORD style = static_cast<DWORD>(GetWindowLongA(panel, GWL_STYLE));
+    DWORD extended = static_cast<DWORD>(GetWindowLongA(panel, GWL_EXSTYLE));
+    if (!AdjustWindowRectEx(&outer, style, FALSE, extended)) {
+        NONCLIENTMETRICSA metrics;
+        std::memset(&metrics, 0, sizeof metrics);
+        metrics.cbSize = sizeof metrics;
+        int caption = GetSystemMetrics(SM_CYCAPTION);
+        if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+            caption = metrics.iCaptionHeight + 1;
+        int frame = GetSystemMetrics(SM_CXDLGFRAME);
+        outer = {0, 0, clientWidth + 2 * frame, clientHeight + 2 * frame + caption};
+    }
+    SetWindowPos(panel, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
@@ -63,12 +74,17 @@ HMENU BuildKeepMenu(const KeepMenuItem* items, int count) {
     return menu;
 }
 
-void ShowKeepMenu(HWND panel, HMENU menu, int x, int y, const KeepCheck* checks, int checkCount,
-                  const int32_t* keepMask) {
+void SetKeepChecks(HMENU menu, const KeepCheck* checks, int checkCount, const int32_t* keepMask) {
     if (!menu) return;
     for (int i = 0; i < checkCount; ++i)
         CheckMenuItem(menu, checks[i].id,
                       MF_BYCOMMAND | (keepMask && keepMask[checks[i].index] == 1 ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void ShowKeepMenu(HWND panel, HMENU menu, int x, int y, const KeepCheck* checks, int checkCount,
+                  const int32_t* keepMask) {
+    if (!menu) return;
+    SetKeepChecks(menu, checks, checkCount, keepMask);
     POINT point = {x, y};
     ClientToScreen(panel, &point);
     TrackPopupMenu(menu, TPM_LEFTBUTTON, point.x, point.y, 0, panel, nullptr);

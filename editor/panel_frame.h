@@ -40,14 +40,16 @@ HWND OpenPanel(HWND owner, HWND existing, HGLOBAL* templateBlock, DWORD style, D
 void AttachPanelObject(HWND panel, LPARAM object);
 void* PanelObject(HWND panel);
 
-// Sizes the panel to a client area of width x height: two dialog frames in
-// each direction plus the caption height; the position is kept.
+// Sizes the panel to a client area of exactly width x height (dialog frames
+// and caption around it); the position is kept.
 void SizePanel(HWND panel, int clientWidth, int clientHeight);
 
 // At WM_DESTROY: frees the template and clears the dialog's user slot.
 void ReleasePanel(HWND panel, HGLOBAL* templateBlock);
 
 HMENU BuildKeepMenu(const KeepMenuItem* items, int count);
+// Checks each listed item exactly while its keepMask flag is 1.
+void SetKeepChecks(HMENU menu, const KeepCheck* checks, int checkCount, const int32_t* keepMask);
 // Sets every check mark from keepMask, then shows the menu at the client
 // point (x, y) of the panel; the choice arrives as WM_COMMAND.
 void ShowKeepMenu(HWND panel, HMENU menu, int x, int y, const KeepCheck* checks, int checkCount,
