@@ -5,22 +5,29 @@
 
 namespace {
 
-// Sets up a device context for XOR outlines and puts it back.
+// Sets up a device context for XOR outlines and puts it back. The pen is
+// black, so its dashes leave the screen as it is; the gaps between them are
+// drawn in the opaque white background colour and so invert what is below.
 struct XorOutline {
     HDC dc;
     HGDIOBJ oldPen, oldBrush;
-    int oldMode;
+    int oldMode, oldBackgroundMode;
+    COLORREF oldBackground;
 };
 
 XorOutline BeginXor(HDC dc) {
-    XorOutline xorOutline = {dc, nullptr, nullptr, 0};
+    XorOutline xorOutline = {dc, nullptr, nullptr, 0, 0, 0};
     xorOutline.oldPen = SelectObject(dc, TQ2CTL_GetOutlinePen());
     xorOutline.oldBrush = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
     xorOutline.oldMode = SetROP2(dc, R2_XORPEN);
+    xorOutline.oldBackgroundMode = SetBkMode(dc, OPAQUE);
+    xorOutline.oldBackground = SetBkColor(dc, RGB(255, 255, 255));
     return xorOutline;
 }
 
 void EndXor(const XorOutline& xorOutline) {
+    SetBkColor(xorOutline.dc, xorOutline.oldBackground);
+    SetBkMode(xorOutline.dc, xorOutline.oldBackgroundMode);
     SetROP2(xorOutline.dc, xorOutline.oldMode);
     SelectObject(xorOutline.dc, xorOutline.oldBrush);
     SelectObject(xorOutline.dc, xorOutline.oldPen);

@@ -1,4 +1,5 @@
 // The panel mover and the bounded outline drag.
+#include <vector>
 #include "tests/widgets/widget_fixture.h"
 
 using namespace widget_test;
@@ -43,6 +44,40 @@ TEST_F(Mover, PlacesTheWindowAtTheLastOutlineShown) {
     MoverEnd(&mover, 90, 90);
     GetWindowRect(panel, &frame);
     EXPECT_EQ(frame.left, 160);
+}
+
+// The outline is drawn in XOR: each new outline erases the one before, and
+// the end erases the last, so nothing is left on the screen.
+namespace {
+
+// The screen's pixels of row y from x to x + 99.
+std::vector<COLORREF> ScreenRow(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    std::vector<COLORREF> row;
+    for (int i = 0; i < 100; ++i) row.push_back(GetPixel(screen, x + i, y));
+    ReleaseDC(nullptr, screen);
+    return row;
+}
+
+}  // namespace
+
+TEST_F(Mover, LeavesNoOutlineBehind) {
+    HWND panel = SharedWindow(1, 500, 500, 60, 40);
+    const std::vector<COLORREF> first = ScreenRow(650, 800), second = ScreenRow(850, 800);
+    WindowMover mover;
+    MoverInit(&mover, panel);
+    MoverBegin(&mover, 10, 10);                // grab (10, 10)
+    MoverTrack(&mover, 700 - 500, 800 - 500);  // pointer (700, 800): cross-hair along row 800
+    EXPECT_NE(ScreenRow(650, 800), first);
+    MoverTrack(&mover, 900 - 500, 800 - 500);
+    EXPECT_EQ(ScreenRow(650, 800), first);     // the first outline is gone
+    EXPECT_NE(ScreenRow(850, 800), second);
+    MoverEnd(&mover, 0, 0);
+    RECT frame;
+    GetWindowRect(panel, &frame);
+    EXPECT_EQ(frame.left, 890);
+    SetWindowPos(panel, nullptr, 500, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(ScreenRow(850, 800), second);
 }
 
 TEST_F(Mover, GivesTheCaptureBackToItsFormerHolder) {
