@@ -125,6 +125,19 @@ int main(int argc, char** argv) {
     HBITMAP main = GrabClient(host, kEditorWidth, kEditorHeight);
     if (!WriteBitmap(main, folder + "\\editor_main.bmp")) ++failures;
     DeleteObject(main);
+
+    // Once more after stepping to the next preset and switching the reverb off.
+    HWND window = GetWindow(host, GW_CHILD);
+    for (POINT place : {POINT{250, 6}, POINT{475, 6}}) {
+        HWND control = ChildWindowFromPoint(window, place);
+        if (!control || control == window) continue;
+        SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+        SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    }
+    PumpMessages(300);
+    main = GrabClient(host, kEditorWidth, kEditorHeight);
+    if (!WriteBitmap(main, folder + "\\editor_main_off.bmp")) ++failures;
+    DeleteObject(main);
     Dispatch(effect, effEditClose);
     DestroyWindow(host);
     Dispatch(effect, effClose);
