@@ -324,6 +324,15 @@ TEST_F(ImageButton, LampButtonsPostToTheirOwner) {
     }
 }
 
+TEST_F(ImageButton, AnIndicatorNeverShowsTheFocus) {
+    HWND indicator = Make(I2P_INDICATOR);
+    SetFocus(indicator);
+    RedrawWindow(indicator, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = GetDC(indicator);
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 0, 200));
+    ReleaseDC(indicator, dc);
+}
+
 TEST_F(ImageButton, PaintsTheDownPictureWhileItsValueIsOne) {
     HWND button = Make(I2P_TOGGLE);
     auto colourAt = [&](int x, int y) {
@@ -337,6 +346,9 @@ TEST_F(ImageButton, PaintsTheDownPictureWhileItsValueIsOne) {
     TQ2CTL_SendCommand(button, TQ2CTL_CMD_SET_VALUE, 1.0f);
     EXPECT_EQ(colourAt(12, 8), RGB(200, 0, 0));
     EXPECT_EQ(colourAt(1, 0), RGB(200, 0, 0));
+    SetFocus(button);  // the focus corner: black outline, red inside
+    EXPECT_EQ(colourAt(0, 0), TQ2CTL_GetColor(0));
+    EXPECT_EQ(colourAt(1, 1), TQ2CTL_GetColor(2));
     TQ2CTL_SendCommand(button, TQ2CTL_CMD_DISABLE, 0.0f);
     EXPECT_EQ(colourAt(1, 0), TQ2CTL_GetColor(0));  // the cross's outline starts in the corner
 }
