@@ -5,7 +5,7 @@
 // How the bases are voiced (values not fixed by the product's own tables):
 // - Second-tier combs (reflection combs 4 to 10) carry the tail. Their seven
 //   delays rise roughly geometrically across a span that grows with the room
-//   (plates 26-49 ms up to the Ultimas 111-262 ms), each nudged so that no two
+//   (plates 26-49 ms up to the Ultimas 71-262 ms), each nudged so that no two
 //   of them, nor one and REF 1, stand near a simple ratio p/q (q <= 4, within
 //   1 %): no two combs share resonances, so no preset rings at one pitch.
 // - Each comb's feedback gives all seven the same decay time T of the family
@@ -16,7 +16,10 @@
 //   the Ultimas: 0.75 s (PLATE 2), 1.1 and 1.4 s (Large Rooms), 1.8 and
 //   2.7 s (Small Halls), 2.6 and 3.8 s (Medium Halls), 5.5 s (Large Hall 1, half-way
 //   to the given Large Hall 2, about 11 s),
-//   12 and 16 s (Ultimas).
+//   9.5 s (Ultima 1) and 9.1 s (Ultima 2, whose shortest comb sits at the
+//   0.95 ceiling, and whose denser diffusers and decay comb lengthen the tail
+//   past Ultima 1): the longest families, yet below the given "R1 Cavern 1",
+//   which closes the ladder at about 10 s.
 // - REF 1 to REF 3 form the early reflections with their own, shorter decay
 //   time Te per family (0.3 s for the plates up to 2.1 s for the Ultimas), by
 //   the same formula; the tight "Large Room 1" reaches the floor of 0.323.
@@ -108,13 +111,13 @@ const FamilyBase kFamilies[12] = {
      0.02f, 0.0f, -1.0f},
     {"R1 Ultima 1", kHall, 0.05f,
      {0.08223f, 0.15617f, 0.21524f, 0.1114f, 0.12596f, 0.15121f, 0.17584f, 0.19889f, 0.21585f, 0.25645f},
-     {0.7416f, 0.5668f, 0.4572f, 0.9379f, 0.9301f, 0.9166f, 0.9037f, 0.8918f, 0.8832f, 0.8628f},
+     {0.7416f, 0.5668f, 0.4572f, 0.9222f, 0.9125f, 0.8959f, 0.88f, 0.8654f, 0.8547f, 0.8299f},
      0.451f, 0.0f, 0.6f,
      {0.0557f, 0.0391f, 0.0279f, 0.0613f}, {0.7f, 0.625f, 0.625f, 0.625f}, 0.0f,
      0.026f, 0.0f, -5.0f},
     {"R1 Ultima 2", kHall, 0.06f,
-     {0.08223f, 0.15617f, 0.21524f, 0.11732f, 0.13393f, 0.14858f, 0.18062f, 0.20897f, 0.22833f, 0.25721f},
-     {0.763f, 0.5983f, 0.4926f, 0.95f, 0.9438f, 0.9379f, 0.925f, 0.9137f, 0.9061f, 0.8949f},
+     {0.08223f, 0.15617f, 0.21524f, 0.0709f, 0.13393f, 0.14858f, 0.18062f, 0.20897f, 0.22833f, 0.25721f},
+     {0.763f, 0.5983f, 0.4926f, 0.95f, 0.9033f, 0.8933f, 0.8719f, 0.8533f, 0.8409f, 0.8226f},
      0.451f, 0.0f, 0.6f,
      {0.06684f, 0.0437f, 0.0301f, 0.0583f}, {0.8f, 0.65f, 0.625f, 0.625f}, 0.0f,
      0.02f, 0.0f, -5.0f},

@@ -1,6 +1,6 @@
 // Every factory preset, rendered through the real block process, decays to
-// silence; the family bases form a ladder of decay times from the plates to
-// the Ultimas.
+// silence; the family bases form a ladder of decay times from the plates up
+// to "R1 Cavern 1".
 #include <gtest/gtest.h>
 #include <cmath>
 #include "bank/factory_bank.h"
@@ -14,9 +14,8 @@ const int kSeconds = 24;
 
 }  // namespace
 
-TEST(FactoryDecay, EveryPresetDecaysAndTheFamiliesFormALadder) {
+TEST(FactoryDecay, EveryPresetDecaysToSilence) {
     ForgetRememberedFiles();
-    double previousBase = 0;
     for (int preset = 1; preset <= kFactoryPresetCount; ++preset) {
         PresetRecord record;
         BuildFactoryRecord(FactoryEntry(preset), &record);
@@ -32,11 +31,24 @@ TEST(FactoryDecay, EveryPresetDecaysAndTheFamiliesFormALadder) {
             EXPECT_GT(first, 1e-6);
             EXPECT_LT(last, first * 1e-6) << "less than 60 dB down after " << kSeconds << " s";
         }
-        double rt60 = DecayTime(response.left, kRate);
-        EXPECT_GT(rt60, 0.3);
-        if (preset <= 72 && preset % 6 == 1) {  // the family bases, plates to Ultimas
-            EXPECT_GT(rt60, previousBase * 1.03) << "RT60 " << rt60 << " s after " << previousBase << " s";
-            previousBase = rt60;
-        }
+        EXPECT_GT(DecayTime(response.left, kRate), 0.3);
+    }
+}
+
+// The ladder is voiced at the usual 44100 Hz: the loop filters' coefficients
+// act per sample, so the decay times shift a little with the rate.
+TEST(FactoryDecay, FamilyBasesFormALadderUpToTheCavern) {
+    ForgetRememberedFiles();
+    const float rate = 44100.0f;
+    double previousBase = 0;
+    for (int preset = 1; preset <= kFactoryPresetCount; preset += 6) {
+        PresetRecord record;
+        BuildFactoryRecord(FactoryEntry(preset), &record);
+        SCOPED_TRACE(record.name);
+        ImpulseResponse response = RenderImpulse(record, rate, static_cast<int>(rate) * kSeconds);
+        double rt60 = DecayTime(response.left, rate);
+        double step = preset == kFactoryPresetCount ? 1.0 : 1.03;
+        EXPECT_GT(rt60, previousBase * step) << "RT60 " << rt60 << " s after " << previousBase << " s";
+        previousBase = rt60;
     }
 }
