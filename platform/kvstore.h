@@ -20,6 +20,10 @@ int KvWriteString(const char* keyPath, const char* valueName, const char* text);
 // A binary value of exactly size bytes; a value of any other size counts as missing.
 int KvReadBinary(const char* keyPath, const char* valueName, void* out, int size);
 int KvWriteBinary(const char* keyPath, const char* valueName, const void* data, int size);
+// A binary value of at most capacity bytes: its bytes into out and their count
+// into *got (a shorter value is accepted). 0 when missing, of another type or
+// larger than capacity.
+int KvReadBinaryUpTo(const char* keyPath, const char* valueName, void* out, int capacity, int* got);
 
 // A 32-bit integer value.
 int KvReadDword(const char* keyPath, const char* valueName, uint32_t* out);

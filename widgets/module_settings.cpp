@@ -41,9 +41,10 @@ void SettingsDefaults(Tq2ctlSettings* settings) {
     TimeContextDefaults(&settings->dialTCtx);
 }
 
-// A value replaces its default only when it is binary and of exactly the
-// expected size; a missing, larger, shorter or differently typed value
-// leaves the default. Rot_Mode is taken as stored, the switches as 0 or 1.
+// A value replaces its default only when it is binary and not larger than
+// expected; a missing, larger or differently typed value leaves the default.
+// A shorter value replaces the first bytes and the default keeps the rest.
+// Rot_Mode is taken as stored, the switches as 0 or 1.
 void ReadSettings(const char* clientName, Tq2ctlSettings* settings) {
     char key[sizeof SETTINGS_ROOT + TQ2CTL_CLIENT_NAME_SIZE];
     KeyPath(clientName, key, sizeof key);
@@ -51,8 +52,9 @@ void ReadSettings(const char* clientName, Tq2ctlSettings* settings) {
     int count = SettingValues(settings, values);
     for (int i = 0; i < count; ++i) {
         unsigned char stored[sizeof(TimeContext)];  // the largest value
-        if (KvReadBinary(key, values[i].name, stored, values[i].size))
-            std::memcpy(values[i].data, stored, static_cast<size_t>(values[i].size));
+        int got = 0;
+        if (KvReadBinaryUpTo(key, values[i].name, stored, values[i].size, &got) && got > 0)
+            std::memcpy(values[i].data, stored, static_cast<size_t>(got));
     }
     settings->sCapture = AsFlag(settings->sCapture);
     settings->sSetToPos = AsFlag(settings->sSetToPos);

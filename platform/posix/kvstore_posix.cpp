@@ -88,6 +88,15 @@ int KvReadBinary(const char* keyPath, const char* valueName, void* out, int size
     return 1;
 }
 
+int KvReadBinaryUpTo(const char* keyPath, const char* valueName, void* out, int capacity, int* got) {
+    if (!out || capacity < 0 || !got) return 0;
+    std::string bytes;
+    if (!ReadValue(keyPath, valueName, kBinary, &bytes, static_cast<size_t>(capacity))) return 0;
+    std::memcpy(out, bytes.data(), bytes.size());
+    *got = static_cast<int>(bytes.size());
+    return 1;
+}
+
 int KvWriteBinary(const char* keyPath, const char* valueName, const void* data, int size) {
     if ((!data && size > 0) || size < 0) return 0;
     return WriteValue(keyPath, valueName, kBinary, data, static_cast<size_t>(size));

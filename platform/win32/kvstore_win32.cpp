@@ -75,6 +75,14 @@ int KvReadBinary(const char* keyPath, const char* valueName, void* out, int size
            got == static_cast<DWORD>(size);
 }
 
+int KvReadBinaryUpTo(const char* keyPath, const char* valueName, void* out, int capacity, int* got) {
+    if (!out || capacity < 0 || !got) return 0;
+    DWORD size = 0;
+    if (!ReadValue(keyPath, valueName, REG_BINARY, out, static_cast<DWORD>(capacity), &size)) return 0;
+    *got = static_cast<int>(size);
+    return 1;
+}
+
 int KvWriteBinary(const char* keyPath, const char* valueName, const void* data, int size) {
     if ((!data && size > 0) || size < 0) return 0;
     return WriteValue(keyPath, valueName, REG_BINARY, data, static_cast<DWORD>(size));

@@ -30,6 +30,13 @@ TEST(KvStore, TextsBinariesAndIntegers) {
     ASSERT_EQ(KvReadBinary(kKey, "Block", back, sizeof back), 1);
     EXPECT_EQ(std::memcmp(back, block, sizeof block), 0);
     EXPECT_EQ(KvReadBinary(kKey, "Block", back, 40), 0);  // another size
+    int got = 0;
+    unsigned char wider[64] = {};
+    ASSERT_EQ(KvReadBinaryUpTo(kKey, "Block", wider, sizeof wider, &got), 1);  // a shorter value is taken
+    EXPECT_EQ(got, 44);
+    EXPECT_EQ(std::memcmp(wider, block, sizeof block), 0);
+    EXPECT_EQ(KvReadBinaryUpTo(kKey, "Block", wider, 43, &got), 0);  // a larger one is not
+    EXPECT_EQ(KvReadBinaryUpTo(kKey, "NoBlock", wider, sizeof wider, &got), 0);
 
     ASSERT_EQ(KvWriteDword(kKey, "Mode", 0xDEADBEEFu), 1);
     uint32_t mode = 0;

@@ -141,7 +141,9 @@ TEST(ModuleSettings, StoredValuesFollowTheReadingRules) {
         {"Rot_Mode", REG_BINARY, {0, 0, 0, 0}, &Tq2ctlSettings::rotMode, 0},
         {"Rot_Mode", REG_BINARY, {3, 0, 0, 0, 0, 0, 0, 0}, &Tq2ctlSettings::rotMode, 1},  // too large
         {"Rot_Mode", REG_DWORD, {3, 0, 0, 0}, &Tq2ctlSettings::rotMode, 1},               // not binary
-        {"Rot_Mode", REG_BINARY, {3, 0}, &Tq2ctlSettings::rotMode, 1},                     // too short
+        {"Rot_Mode", REG_BINARY, {3, 0}, &Tq2ctlSettings::rotMode, 3},                     // shorter
+        {"S_capture", REG_BINARY, {0}, &Tq2ctlSettings::sCapture, 0},                       // shorter
+        {"S_capture", REG_BINARY, {}, &Tq2ctlSettings::sCapture, 1},                        // empty
         {"S_settopos", REG_BINARY, {0, 1, 0, 0}, &Tq2ctlSettings::sSetToPos, 1},
         {"A_imode", REG_BINARY, {0xFF, 0xFF, 0xFF, 0xFF}, &Tq2ctlSettings::aIMode, 1},
         {"A_imode", REG_SZ, {'1', 0, 0, 0}, &Tq2ctlSettings::aIMode, 0},
@@ -172,6 +174,18 @@ TEST(ModuleSettings, ATimeContextSurvivesAnEndAndAStart) {
 
     ASSERT_EQ(TQ2CTL_InitModule(Self(), client), 1);
     EXPECT_EQ(std::memcmp(&TQ2CTL_Settings()->dialTCtx, &changed, sizeof changed), 0);
+    TQ2CTL_EndModule();
+
+    // A shorter block gives its bytes first; the rest keeps the defaults.
+    DeleteSettingsKey(client);
+    StoreValue(client, "Dial_tCtx", REG_BINARY, "\x05\x00\x07\x00", 4);
+    ASSERT_EQ(TQ2CTL_InitModule(Self(), client), 1);
+    unsigned char expected[44];
+    std::memcpy(expected, DEFAULT_TIME_CONTEXT, sizeof expected);
+    expected[0] = 5;
+    expected[2] = 7;
+    expected[3] = 0;
+    EXPECT_EQ(std::memcmp(&TQ2CTL_Settings()->dialTCtx, expected, sizeof expected), 0);
     TQ2CTL_EndModule();
     DeleteSettingsKey(client);
 }
