@@ -124,6 +124,47 @@ TEST_F(EngineTest, KeepMaskKeepsEachFlaggedField) {
     EXPECT_NE(GetDryLevel(engine, 1), 0.25f);
 }
 
+// The flag-to-field assignment the panels' keep menus rely on, written out
+// on its own: each of the 100 flags keeps exactly its field, or nothing.
+TEST_F(EngineTest, KeepFlagAssignment) {
+    struct Kept {
+        int channel, param;  // channel -1: the flag keeps nothing
+    };
+    auto expected = [](int flag) -> Kept {
+        if (flag <= 5) return {flag % 2, flag / 2};  // preDelay, colorDelay, colorCoef
+        const struct { int first, channel, param; } groups[] = {
+            {6, 0, 3}, {16, 1, 3}, {26, 0, 13}, {36, 1, 13}, {46, 0, 23}, {56, 1, 23}, {66, 0, 33}, {69, 1, 33},
+        };
+        for (const auto& g : groups)
+            if (flag >= g.first && flag < g.first + 3) return {g.channel, g.param + flag - g.first};
+        if (flag >= 96) return {flag % 2, 48 + (flag - 96) / 2};  // dryLevel, wetLevel
+        return {-1, 0};
+    };
+    const PresetRecord target = Working(1, 2);
+    for (int flag = 0; flag < kKeepFlags; ++flag) {
+        SCOPED_TRACE(flag);
+        SelectPreset(engine, 1, 1);
+        RestorePreset(engine->banks, 1, 2);  // undo the write-back of the last round
+        PresetRecord edited = Current();
+        for (int index = 0; index < kChannelParamCount; ++index) {
+            SetChannelParam(&edited.left, index, 1000.0f + index);
+            SetChannelParam(&edited.right, index, 2000.0f + index);
+        }
+        CopyInRecord(engine, &edited);
+        KeepMask(engine)[flag] = 1;
+        SelectPreset(engine, 1, 2);
+        KeepMask(engine)[flag] = 0;
+        Kept kept = expected(flag);
+        PresetRecord want = target;
+        if (kept.channel >= 0) {
+            ChannelParams* to = kept.channel ? &want.right : &want.left;
+            const ChannelParams* from = kept.channel ? &edited.right : &edited.left;
+            SetChannelParam(to, kept.param, GetChannelParam(from, kept.param));
+        }
+        EXPECT_TRUE(Same(Current(), want));
+    }
+}
+
 TEST_F(EngineTest, CompareResetAndNewBank) {
     SelectPreset(engine, 1, 4);
     PresetRecord selected = Current();
