@@ -5,6 +5,10 @@
 #include <vector>
 #include "engine/preset_record.h"
 #include "tests/host/plugin_host.h"
+#if defined(_WIN32)
+#include <windows.h>
+#include "widgets/class_names.h"
+#endif
 
 namespace {
 
@@ -286,5 +290,29 @@ TEST_F(SpineTest, TwoInstancesAreIndependent) {
     AEffect* third = NewEffect();
     EXPECT_STREQ(Chunk(third).name, "R1 PLATE 1");
 }
+
+#if defined(_WIN32)
+// The widget library lives from the first instance to the last: its control
+// classes are there while any effect is.
+TEST_F(SpineTest, SharedResourcesLastFromTheFirstInstanceToTheLast) {
+    auto widgetsRunning = [] {
+        WNDCLASSA info;
+        return GetClassInfoA(static_cast<HMODULE>(library.module), TQ2CTL_CLASS_I2P, &info) != 0;
+    };
+    ASSERT_FALSE(widgetsRunning());
+    AEffect* first = library.entry(TestHostCallback);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(widgetsRunning());
+    AEffect* second = library.entry(TestHostCallback);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Dispatch(first, effClose), 1);
+    EXPECT_TRUE(widgetsRunning());
+    EXPECT_EQ(Dispatch(second, effClose), 1);
+    EXPECT_FALSE(widgetsRunning());
+    AEffect* third = NewEffect();
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(widgetsRunning());
+}
+#endif
 
 }  // namespace
