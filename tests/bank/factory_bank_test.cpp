@@ -203,3 +203,74 @@ TEST(FactoryTable, TwoBuildsAreIdentical) {
     FreeBankSet(one);
     FreeBankSet(two);
 }
+
+// The values the product's tables fix for the family bases and "R1 Cavern 1",
+// as stored before the builder; the three presets given in full as well.
+TEST(FactoryTable, GivenBaseValues) {
+    struct Base {
+        int preset;
+        float preDelay, ref[3], decay[3], wetTrim, colorDirect, earlyDirect;
+    } bases[] = {
+        {1, 0.036f, {0.01333f, 0.01688f, 0.01862f}, {0, 0, 0}, 0.025f, 0, -1},
+        {7, 0.046f, {0.01333f, 0.01688f, 0.01862f}, {0, 0, 0}, 0.025f, 0, -0.5f},
+        {13, 0.04f, {0.03105f, 0.05122f, 0.07445f}, {0, 0, 0}, 0.034f, 0, -2},
+        {19, 0.04f, {0.03012f, 0.07014f, 0.10696f}, {0, 0, 0}, 0.026f, 0, -1},
+        {25, 0.04f, {0.02923f, 0.05617f, 0.08624f}, {0, 0, 0}, 0.055f, 0, -5},
+        {31, 0.05f, {0.07623f, 0.10717f, 0.13924f}, {0, 0, 0}, 0.039f, 0, -3},
+        {37, 0.05f, {0.02923f, 0.05617f, 0.08624f}, {0, 0, 0}, 0.045f, 0, -5},
+        {43, 0.06f, {0.04475f, 0.07317f, 0.12024f}, {0, 0, 0}, 0.033f, 0, -2},
+        {49, 0.06f, {0.02923f, 0.05617f, 0.08624f}, {0, 0, 0}, 0.035f, 0, -4},
+        {55, 0.07f, {0.04968f, 0.08063f, 0.10977f}, {0, 0, 0}, 0.02f, 0, -1},
+        {61, 0.05f, {0.08223f, 0.15617f, 0.21524f}, {0.451f, 0, 0.6f}, 0.026f, 0, -5},
+        {67, 0.06f, {0.08223f, 0.15617f, 0.21524f}, {0.451f, 0, 0.6f}, 0.02f, 0, -5},
+        {73, 0.05f, {0.02923f, 0.05617f, 0.08624f}, {0.417f, 0.5f, 0.7f}, 0.041f, -1, -6},
+    };
+    for (const Base& b : bases) {
+        SCOPED_TRACE(b.preset);
+        const ChannelParams& p = FactoryEntry(b.preset)->params;
+        EXPECT_EQ(p.preDelay, b.preDelay);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(p.refDelay[k], b.ref[k]);
+        EXPECT_EQ(p.decayDelay, b.decay[0]);
+        EXPECT_EQ(p.decayFeedback, b.decay[1]);
+        EXPECT_EQ(p.decayFreqResp, b.decay[2]);
+        EXPECT_EQ(p.wetTrim, b.wetTrim);
+        EXPECT_EQ(p.colorDirect, b.colorDirect);
+        EXPECT_EQ(p.earlyDirect, b.earlyDirect);
+        for (int k = 0; k < 10; ++k) EXPECT_EQ(p.refFreqResp[k], b.preset == 73 ? 0.6f : (k < 3 ? 0.0f : 0.3f));
+    }
+    struct Full {
+        int preset;
+        float refDelay[10], refFeedback[10], diffuseDelay[4], diffuseGain[4], diffuseDamp[4];
+    } full[] = {
+        {1, {0.01333f, 0.01688f, 0.01862f, 0.0288f, 0.033f, 0.035f, 0.03666f, 0.0398f, 0.042f, 0.046f},
+         {0.6681f, 0.596f, 0.565f, 0.607f, 0.58179f, 0.577f, 0.579f, 0.561f, 0.556f, 0.505f},
+         {0.005f, 0.009f, 0.01464f, 0.00861f}, {0.625f, 0.625f, 0.625f, 0}, {0, 0.5f, 1, 0}},
+        {55, {0.04968f, 0.08063f, 0.10977f, 0.1023f, 0.13017f, 0.14321f, 0.18324f, 0.21749f, 0.23899f, 0.26522f},
+         {0.617f, 0.523f, 0.48f, 0.942f, 0.928f, 0.916f, 0.877f, 0.866f, 0.85656f, 0.84f},
+         {0.04896f, 0.03472f, 0.02562f, 0.04968f}, {0.625f, 0.625f, 0.625f, 0.625f}, {0, 0, 0.5f, 1}},
+        {73, {0.02923f, 0.05617f, 0.08624f, 0.06299f, 0.09047f, 0.10258f, 0.14312f, 0.17419f, 0.19644f, 0.2242f},
+         {0.5f, 0.49f, 0.48f, 0.94f, 0.909f, 0.891f, 0.848f, 0.835f, 0.81256f, 0.816f},
+         {0.04884f, 0.03472f, 0.02562f, 0.05073f}, {0.7f, 0.6f, 0.625f, 0.625f}, {0, 0, 0.5f, 1}},
+    };
+    for (const Full& f : full) {
+        SCOPED_TRACE(f.preset);
+        const ChannelParams& p = FactoryEntry(f.preset)->params;
+        for (int k = 0; k < 10; ++k) {
+            EXPECT_EQ(p.refDelay[k], f.refDelay[k]) << k;
+            EXPECT_EQ(p.refFeedback[k], f.refFeedback[k]) << k;
+        }
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(p.diffuseDelay[k], f.diffuseDelay[k]) << k;
+            EXPECT_EQ(p.diffuseGain[k], f.diffuseGain[k]) << k;
+            EXPECT_EQ(p.diffuseDamp[k], f.diffuseDamp[k]) << k;
+        }
+    }
+    for (int preset = 1; preset <= 73; ++preset) {
+        const ChannelParams& p = FactoryEntry(preset)->params;
+        EXPECT_EQ(p.colorDelay, 1.0f) << preset;
+        EXPECT_EQ(p.colorCoef, 0.0f) << preset;
+        EXPECT_EQ(p.dryLevel, 0.5f) << preset;
+        EXPECT_EQ(p.wetLevel, 0.5f) << preset;
+        EXPECT_EQ(FactoryEntry(preset)->versionMark, 0) << preset;
+    }
+}
