@@ -14,5 +14,5 @@ $SUDO apt-get install -y -q --no-install-recommends \
   wine wine32 wine64 xvfb xauth \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   libsndfile1-dev libpng-dev zlib1g-dev libcairo2-dev \
-  libfreetype-dev fonts-dejavu-core \
+  libfreetype-dev fonts-dejavu-core fonts-liberation \
   valgrind pkg-config imagemagick
