@@ -1,6 +1,8 @@
 // The plug-in as a host sees it: loaded from the built library, driven only
 // through main, the dispatcher and the record's function pointers.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 #include "engine/preset_record.h"
@@ -220,6 +222,44 @@ TEST_F(SpineTest, LowSampleRateGatesProcessAndResume) {
     RunBlock(effect, block, true);
     EXPECT_FALSE(AllEqual(block.outL, 7.0f));
     EXPECT_FALSE(AllEqual(block.outR, 7.0f));
+}
+
+// A resume at 8000 Hz leaves the reverb's memory alone: back at the rate the
+// lines were sized for, the tail goes on exactly as without the detour; a
+// resume at that rate all but silences it.
+TEST_F(SpineTest, ResumeAtALowRateKeepsTheReverbMemory) {
+    AEffect* detour = NewEffect();
+    AEffect* reference = NewEffect();
+    AEffect* resumed = NewEffect();
+    Block detourBlock(2048), referenceBlock(2048), resumedBlock(2048);
+    RunBlock(detour, detourBlock, true);
+    RunBlock(reference, referenceBlock, true);
+    RunBlock(resumed, resumedBlock, true);
+
+    Dispatch(detour, effSetSampleRate, 0, 0, nullptr, 8000.0f);
+    Dispatch(detour, effMainsChanged, 0, 0);
+    Dispatch(detour, effMainsChanged, 0, 1);
+    Dispatch(detour, effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    Dispatch(resumed, effMainsChanged, 0, 0);
+    Dispatch(resumed, effMainsChanged, 0, 1);
+
+    for (Block* block : {&detourBlock, &referenceBlock, &resumedBlock}) {
+        std::fill(block->inL.begin(), block->inL.end(), 0.0f);
+        std::fill(block->inR.begin(), block->inR.end(), 0.0f);
+    }
+    RunBlock(detour, detourBlock, true);
+    RunBlock(reference, referenceBlock, true);
+    RunBlock(resumed, resumedBlock, true);
+    EXPECT_EQ(detourBlock.outL, referenceBlock.outL);
+    EXPECT_EQ(detourBlock.outR, referenceBlock.outR);
+    float tail = 0.0f, silenced = 0.0f;
+    for (int j = 0; j < 2048; ++j) {
+        tail = std::max(tail, std::fabs(referenceBlock.outL[j]));
+        silenced = std::max(silenced, std::fabs(resumedBlock.outL[j]));
+    }
+    // What a resume leaves is the combs' loop-filter memory: far below the tail.
+    EXPECT_GT(tail, 1e-3f);
+    EXPECT_LT(silenced, tail / 20.0f);
 }
 
 TEST_F(SpineTest, AbsurdSampleRatesAndBlockSizesAreSurvived) {
