@@ -3,7 +3,7 @@
 #include "bank/panel/bank_display.h"
 #include "bank/preset_ops.h"
 #include "editor/editor_bitmaps.h"
-#include "editor/preset_steps.h"
+#include "editor/logic/preset_steps.h"
 #include "widgets/free_control.h"
 #include "widgets/image_button.h"
 

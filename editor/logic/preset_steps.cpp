@@ -1,4 +1,4 @@
-#include "editor/preset_steps.h"
+#include "editor/logic/preset_steps.h"
 #include "bank/preset_ops.h"
 
 void StepNextPreset(Engine* engine) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include "bank/bank_model.h"
 #include "bank/preset_ops.h"
-#include "editor/preset_steps.h"
+#include "editor/logic/preset_steps.h"
 
 namespace {
 
