@@ -83,6 +83,11 @@ void CopyInRecord(Engine* engine, const PresetRecord* record);  // clears coeffi
 
 // Channel selector: 1 = left only, 2 = right only, anything else = both
 // (setters); getters read the right channel for 2 and the left otherwise.
+// Any field by its index (engine/param_index.h); an index out of 0..68 writes
+// nothing and reads 0. Every write clears coefficientsValid.
+void SetChannelField(Engine* engine, int channel, int index, float value);
+float GetChannelField(Engine* engine, int channel, int index);
+// The same for the fields the panels set one by one.
 void SetPreDelay(Engine* engine, int channel, float value);
 void SetDryLevel(Engine* engine, int channel, float value);
 void SetWetLevel(Engine* engine, int channel, float value);

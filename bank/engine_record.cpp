@@ -1,31 +1,30 @@
 // Copy out, copy in and the per-field access of the current record. Every
 // write clears coefficientsValid so the next block recomputes the coefficients.
 #include "bank/engine.h"
-#include <cstddef>
+#include "engine/param_index.h"
 
 namespace {
 
 enum { kLeftOnly = 1, kRightOnly = 2 };
 
-void SetField(Engine* engine, int channel, size_t offset, float value) {
+}  // namespace
+
+void SetChannelField(Engine* engine, int channel, int index, float value) {
+    if (index < 0 || index >= kParamCount) return;
     LockEnter(&engine->lock);
-    unsigned char* left = reinterpret_cast<unsigned char*>(&engine->currentRecord.left);
-    unsigned char* right = reinterpret_cast<unsigned char*>(&engine->currentRecord.right);
-    if (channel != kRightOnly) *reinterpret_cast<float*>(left + offset) = value;
-    if (channel != kLeftOnly) *reinterpret_cast<float*>(right + offset) = value;
+    if (channel != kRightOnly) *ChannelParamField(&engine->currentRecord.left, index) = value;
+    if (channel != kLeftOnly) *ChannelParamField(&engine->currentRecord.right, index) = value;
     engine->coefficientsValid = 0;
     LockLeave(&engine->lock);
 }
 
-float GetField(Engine* engine, int channel, size_t offset) {
+float GetChannelField(Engine* engine, int channel, int index) {
     LockEnter(&engine->lock);
-    const ChannelParams& params = channel == kRightOnly ? engine->currentRecord.right : engine->currentRecord.left;
-    float value = *reinterpret_cast<const float*>(reinterpret_cast<const unsigned char*>(&params) + offset);
+    const ChannelParams* params = channel == kRightOnly ? &engine->currentRecord.right : &engine->currentRecord.left;
+    float value = GetChannelParam(params, index);
     LockLeave(&engine->lock);
     return value;
 }
-
-}  // namespace
 
 void CopyOutRecord(Engine* engine, PresetRecord* out) {
     LockEnter(&engine->lock);
@@ -40,21 +39,16 @@ void CopyInRecord(Engine* engine, const PresetRecord* record) {
     LockLeave(&engine->lock);
 }
 
-#define NIMBO_FIELD_ACCESS(Name, field)                                                         \
-    void Set##Name(Engine* engine, int channel, float value) {                                  \
-        SetField(engine, channel, offsetof(ChannelParams, field), value);                       \
-    }                                                                                           \
-    float Get##Name(Engine* engine, int channel) {                                              \
-        return GetField(engine, channel, offsetof(ChannelParams, field));                       \
-    }
-
-NIMBO_FIELD_ACCESS(PreDelay, preDelay)
-NIMBO_FIELD_ACCESS(DryLevel, dryLevel)
-NIMBO_FIELD_ACCESS(WetLevel, wetLevel)
-NIMBO_FIELD_ACCESS(ColorDelay, colorDelay)
-NIMBO_FIELD_ACCESS(ColorCoef, colorCoef)
-
-#undef NIMBO_FIELD_ACCESS
+void SetPreDelay(Engine* engine, int channel, float value) { SetChannelField(engine, channel, kParamPreDelay, value); }
+float GetPreDelay(Engine* engine, int channel) { return GetChannelField(engine, channel, kParamPreDelay); }
+void SetDryLevel(Engine* engine, int channel, float value) { SetChannelField(engine, channel, kParamDryLevel, value); }
+float GetDryLevel(Engine* engine, int channel) { return GetChannelField(engine, channel, kParamDryLevel); }
+void SetWetLevel(Engine* engine, int channel, float value) { SetChannelField(engine, channel, kParamWetLevel, value); }
+float GetWetLevel(Engine* engine, int channel) { return GetChannelField(engine, channel, kParamWetLevel); }
+void SetColorDelay(Engine* engine, int channel, float value) { SetChannelField(engine, channel, kParamColorDelay, value); }
+float GetColorDelay(Engine* engine, int channel) { return GetChannelField(engine, channel, kParamColorDelay); }
+void SetColorCoef(Engine* engine, int channel, float value) { SetChannelField(engine, channel, kParamColorCoef, value); }
+float GetColorCoef(Engine* engine, int channel) { return GetChannelField(engine, channel, kParamColorCoef); }
 
 void SetOffSwitch(Engine* engine, int value) {
     LockEnter(&engine->lock);

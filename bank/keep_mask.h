@@ -8,7 +8,7 @@
 struct KeepField {
     int flag;     // index into the Engine's keepMask
     int channel;  // 0: left, 1: right
-    int param;    // parameter index 0..68 in ChannelParams
+    int param;    // ParamIndex (engine/param_index.h)
 };
 
 extern const KeepField kKeepFields[];

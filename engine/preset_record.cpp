@@ -1,16 +1,48 @@
 #include "engine/preset_record.h"
 #include <cstring>
+#include "engine/param_index.h"
+
+const float* ChannelParamField(const ChannelParams* params, int index) {
+    if (!params || index < 0 || index >= kParamCount) return nullptr;
+    if (index < kParamRefDelay) {
+        if (index == kParamPreDelay) return &params->preDelay;
+        return index == kParamColorDelay ? &params->colorDelay : &params->colorCoef;
+    }
+    if (index < kParamRefFeedback) return &params->refDelay[index - kParamRefDelay];
+    if (index < kParamRefFreqResp) return &params->refFeedback[index - kParamRefFeedback];
+    if (index < kParamDecayDelay) return &params->refFreqResp[index - kParamRefFreqResp];
+    switch (index) {
+        case kParamDecayDelay: return &params->decayDelay;
+        case kParamDecayFeedback: return &params->decayFeedback;
+        case kParamDecayFreqResp: return &params->decayFreqResp;
+        default: break;
+    }
+    if (index < kParamDiffuseGain) return &params->diffuseDelay[index - kParamDiffuseDelay];
+    if (index < kParamDiffuseDamp) return &params->diffuseGain[index - kParamDiffuseGain];
+    if (index < kParamDryLevel) return &params->diffuseDamp[index - kParamDiffuseDamp];
+    switch (index) {
+        case kParamDryLevel: return &params->dryLevel;
+        case kParamWetLevel: return &params->wetLevel;
+        case kParamWetTrim: return &params->wetTrim;
+        case kParamColorDirect: return &params->colorDirect;
+        case kParamEarlyDirect: return &params->earlyDirect;
+        default: break;
+    }
+    return &params->spare[index - kParamSpare];
+}
+
+float* ChannelParamField(ChannelParams* params, int index) {
+    return const_cast<float*>(ChannelParamField(static_cast<const ChannelParams*>(params), index));
+}
 
 float GetChannelParam(const ChannelParams* params, int index) {
-    float value = 0.0f;
-    if (index >= 0 && index < kChannelParamCount)
-        std::memcpy(&value, reinterpret_cast<const unsigned char*>(params) + 4 * index, 4);
-    return value;
+    const float* field = ChannelParamField(params, index);
+    return field ? *field : 0.0f;
 }
 
 void SetChannelParam(ChannelParams* params, int index, float value) {
-    if (index >= 0 && index < kChannelParamCount)
-        std::memcpy(reinterpret_cast<unsigned char*>(params) + 4 * index, &value, 4);
+    float* field = ChannelParamField(params, index);
+    if (field) *field = value;
 }
 
 void CopyFixedText(char* field, size_t fieldSize, const char* text) {

@@ -1,7 +1,7 @@
 // The I2p image button and the lamp button built on it.
 #include "widgets/image_button.h"
-#include <cstdlib>
 #include "widgets/class_names.h"
+#include "widgets/control_state.h"
 #include "widgets/drawing.h"
 #include "widgets/module.h"
 #include "widgets/window_utils.h"
@@ -10,14 +10,6 @@ namespace {
 
 enum : uint32_t { KIND_MASK = 0xF000 };
 
-I2pState* StateOf(HWND window) { return reinterpret_cast<I2pState*>(GetWindowLongPtrA(window, 0)); }
-
-// After calling out (notification, focus change) the owner may have destroyed
-// the button: its state may be touched only when it is still there.
-int StillThere(HWND window, const I2pState* state) {
-    return IsWindow(window) && StateOf(window) == state;
-}
-
 uint32_t KindOf(const I2pState* state) { return state->kind & KIND_MASK; }
 int IsRepeating(const I2pState* state) {
     return KindOf(state) == I2P_PUSH && (state->kind & I2P_AUTO_REPEAT) != 0;
@@ -25,55 +17,49 @@ int IsRepeating(const I2pState* state) {
 
 void Redraw(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
-int Notify(I2pState* state, float value) { return TQ2CTL_Notify(&state->notify, state->id, value); }
+// After calling out (notification, focus change) the owner may have destroyed
+// the button: its state may be touched only when it is still there.
+int NotifyStillThere(HWND window, I2pState* state, float value) {
+    return TQ2CTL_NotifyStillThere(window, state, &state->notify, state->id, value);
+}
 
 // Ends a held push button without notifying: the press is cancelled.
 void CancelPress(HWND window, I2pState* state) {
     if (!state->pressed) return;
     state->pressed = 0;
     state->repeatPaused = 1;
-    if (state->timerId) KillTimer(window, I2P_REPEAT_TIMER_ID);
-    state->timerId = 0;
+    TQ2CTL_StopTimer(window, I2P_REPEAT_TIMER_ID, &state->timerId);
     if (GetCapture() == window) ReleaseCapture();
     state->value = 0.0f;
     Redraw(window);
 }
 
-// Takes the focus; 0 when the button went away meanwhile.
-int TakeFocus(HWND window, I2pState* state) {
-    SetFocus(window);
-    return StillThere(window, state);
-}
-
 void PressPush(HWND window, I2pState* state) {
     if (state->pressed) return;  // a held key repeats its key-down
-    if (!TakeFocus(window, state)) return;
+    if (!TQ2CTL_TakeFocus(window, state)) return;
     state->value = 1.0f;
     state->pressed = 1;
-    state->previousCapture = SetCapture(window);
+    state->previousCapture = TQ2CTL_BeginCapture(window);
     if (IsRepeating(state)) {
         state->repeatPaused = 0;
         state->repeatCount = 0;
-        state->timerId = SetTimer(window, I2P_REPEAT_TIMER_ID, I2P_REPEAT_PERIOD_MS, nullptr);
-        Notify(state, 1.0f);
-        if (!StillThere(window, state)) return;
+        TQ2CTL_StartTimer(window, I2P_REPEAT_TIMER_ID, I2P_REPEAT_PERIOD_MS, &state->timerId);
+        if (!NotifyStillThere(window, state, 1.0f)) return;
     }
     Redraw(window);
 }
 
 void PressToggle(HWND window, I2pState* state) {
-    if (!TakeFocus(window, state)) return;
+    if (!TQ2CTL_TakeFocus(window, state)) return;
     state->value = state->value == 0.0f ? 1.0f : 0.0f;
-    Notify(state, state->value);
-    if (StillThere(window, state)) Redraw(window);
+    if (NotifyStillThere(window, state, state->value)) Redraw(window);
 }
 
 void PressRadio(HWND window, I2pState* state) {
-    if (!TakeFocus(window, state)) return;
+    if (!TQ2CTL_TakeFocus(window, state)) return;
     if (state->value != 0.0f) return;
     state->value = 1.0f;
-    Notify(state, 1.0f);
-    if (StillThere(window, state)) Redraw(window);
+    if (NotifyStillThere(window, state, 1.0f)) Redraw(window);
 }
 
 void OnPress(HWND window, I2pState* state) {
@@ -88,19 +74,16 @@ void OnPress(HWND window, I2pState* state) {
 
 void OnRelease(HWND window, I2pState* state, int x, int y) {
     if (!state->enabled || KindOf(state) != I2P_PUSH || !state->pressed) return;
-    if (!TakeFocus(window, state)) return;
-    state->pressed = 0;
+    if (!TQ2CTL_TakeFocus(window, state)) return;
+    state->pressed = 0;  // before the release, whose WM_CAPTURECHANGED then finds no press
     HWND previous = state->previousCapture;
     state->previousCapture = nullptr;
-    ReleaseCapture();
-    if (previous && IsWindow(previous)) SetCapture(previous);
+    TQ2CTL_EndCapture(window, previous);
     if (IsRepeating(state)) {
         state->repeatPaused = 1;
-        KillTimer(window, I2P_REPEAT_TIMER_ID);
-        state->timerId = 0;
+        TQ2CTL_StopTimer(window, I2P_REPEAT_TIMER_ID, &state->timerId);
     } else if (TQ2CTL_PointInClient(window, x, y)) {
-        Notify(state, state->value);
-        if (!StillThere(window, state)) return;
+        if (!NotifyStillThere(window, state, state->value)) return;
     }
     state->value = 0.0f;
     Redraw(window);
@@ -118,7 +101,7 @@ int RepeatNotifies(uint32_t count) {
 void OnTimer(HWND window, I2pState* state, WPARAM timerId) {
     if (timerId != I2P_REPEAT_TIMER_ID || !state->pressed || state->repeatPaused) return;
     uint32_t count = state->repeatCount++;
-    if (RepeatNotifies(count)) Notify(state, 1.0f);
+    if (RepeatNotifies(count)) NotifyStillThere(window, state, 1.0f);
 }
 
 void OnMouseMove(HWND window, I2pState* state, int x, int y) {
@@ -191,30 +174,24 @@ void Paint(HWND window, I2pState* state, HDC dc) {
 }
 
 void OnPaint(HWND window, I2pState* state) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    if (dc) Paint(window, state, dc);
-    EndPaint(window, &paint);
+    TQ2CTL_OffscreenPaint paint(window);
+    if (!paint.dc) return;
+    if (state->maskMode) TQ2CTL_DrawParentBackground(window, paint.dc);  // shows around the disc
+    Paint(window, state, paint.dc);
 }
 
-LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
-    const I2pState* record = static_cast<const I2pState*>(create->lpCreateParams);
-    if (!record) return -1;
-    I2pState* state = static_cast<I2pState*>(std::malloc(sizeof(I2pState)));
+LRESULT OnCreate(HWND window, LPARAM lParam) {
+    I2pState* state = TQ2CTL_AttachCreateRecord<I2pState>(window, lParam);
     if (!state) return -1;
-    *state = *record;
     if (state->maskMode) state->mask = TQ2CTL_GetRoundMask(window, state->width);
-    SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(state));
     return 0;
 }
 
-void OnDestroy(HWND window) {
-    I2pState* state = StateOf(window);
+void OnDestroy(HWND window, I2pState* state) {
     if (!state) return;
-    if (state->timerId) KillTimer(window, I2P_REPEAT_TIMER_ID);
-    SetWindowLongPtrA(window, 0, 0);
+    TQ2CTL_StopTimer(window, I2P_REPEAT_TIMER_ID, &state->timerId);
+    TQ2CTL_ReleaseState(window);  // the slot is empty before the capture goes
     if (GetCapture() == window) ReleaseCapture();
-    std::free(state);
 }
 
 }  // namespace
@@ -222,17 +199,17 @@ void OnDestroy(HWND window) {
 LRESULT CALLBACK I2pWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // Until WM_CREATE has run (and after WM_DESTROY) there is no state: the
     // messages that need one then get the default processing.
-    I2pState* state = StateOf(window);
+    I2pState* state = TQ2CTL_ControlState<I2pState>(window);
     int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
         case WM_NCCREATE:
-            SetWindowLongPtrA(window, 0, 0);
+            TQ2CTL_ClearState(window);
             break;
         case WM_CREATE:
-            return OnCreate(window, reinterpret_cast<const CREATESTRUCTA*>(lParam));
+            return OnCreate(window, lParam);
         case WM_DESTROY:
         case WM_NCDESTROY:
-            OnDestroy(window);
+            OnDestroy(window, state);
             break;
         case WM_CLOSE:
             DestroyWindow(window);
@@ -254,7 +231,7 @@ LRESULT CALLBACK I2pWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             return 0;
         case WM_CAPTURECHANGED:
             // Another window took the mouse while the button was held.
-            if (state && reinterpret_cast<HWND>(lParam) != window) CancelPress(window, state);
+            if (state && TQ2CTL_CaptureTaken(window, lParam)) CancelPress(window, state);
             return 0;
         case WM_TIMER:
             if (state) OnTimer(window, state, wParam);
@@ -298,15 +275,7 @@ HWND TQ2CTL_CreateImageButton(HWND owner, int id, int x, int y, uint32_t kind, H
     record.notify.flags = callback ? static_cast<uint32_t>(STYLE_NOTIFY_BY_CALLBACK) : 0u;
     record.notify.userData = userData;
     record.repeatPaused = 1;
-    HWND button = CreateWindowExA(0, TQ2CTL_CLASS_I2P, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, y,
-                                  record.width, record.height, owner,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  TQ2CTL_ModuleInstance(), &record);
-    if (button) {
-        ShowWindow(button, SW_SHOW);
-        UpdateWindow(button);
-    }
-    return button;
+    return TQ2CTL_CreateControl(TQ2CTL_CLASS_I2P, owner, id, x, y, record.width, record.height, &record);
 }
 
 HWND TQ2CTL_CreateLampButton(HWND owner, int id, int x, int y, uint32_t flags) {

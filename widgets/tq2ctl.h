@@ -12,3 +12,4 @@
 #include "widgets/value_entry.h"
 #include "widgets/image_button.h"
 #include "widgets/free_control.h"
+#include "widgets/control_state.h"

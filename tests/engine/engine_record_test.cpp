@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include "engine/block_process.h"
+#include "engine/param_index.h"
 #include "tests/engine/engine_fixture.h"
 
 using namespace testing_engine;
@@ -80,6 +81,37 @@ TEST(EngineRecord, FieldAccessFollowsTheChannelSelector) {
             EXPECT_EQ(std::memcmp(&out, &expected, sizeof out), 0);
         }
     }
+}
+
+// Every index names the four bytes at 4 x index of the channel image, and the
+// Engine's access by index writes exactly those bytes of the chosen channels.
+TEST(EngineRecord, ParameterIndexNamesTheImageBytes) {
+    ChannelParams params;
+    std::memset(&params, 0, sizeof params);
+    for (int index = 0; index < kParamCount; ++index) {
+        float* field = ChannelParamField(&params, index);
+        ASSERT_NE(field, nullptr) << index;
+        EXPECT_EQ(reinterpret_cast<unsigned char*>(field) - reinterpret_cast<unsigned char*>(&params), 4 * index);
+    }
+    EXPECT_EQ(ChannelParamField(&params, -1), nullptr);
+    EXPECT_EQ(ChannelParamField(&params, kParamCount), nullptr);
+    EXPECT_EQ(GetChannelParam(&params, kParamCount), 0.0f);
+    EXPECT_EQ(RefFreqRespParam(2), 25);
+    EXPECT_EQ(DiffuseDampParam(3), 47);
+
+    BareEngine engine;
+    PresetRecord record = FactoryRecord(1);
+    CopyInRecord(engine.engine, &record);
+    for (int index = 0; index < kParamCount; ++index) {
+        SetChannelField(engine.engine, 2, index, 100.0f + index);
+        EXPECT_EQ(GetChannelField(engine.engine, 2, index), 100.0f + index);
+        EXPECT_EQ(GetChannelField(engine.engine, 1, index), GetChannelParam(&record.left, index));
+    }
+    SetChannelField(engine.engine, 0, kParamCount, 1.0f);  // out of range: nothing
+    PresetRecord out;
+    CopyOutRecord(engine.engine, &out);
+    EXPECT_EQ(std::memcmp(&out.left, &record.left, sizeof out.left), 0);
+    for (int index = 0; index < kParamCount; ++index) EXPECT_EQ(GetChannelParam(&out.right, index), 100.0f + index);
 }
 
 }  // namespace
