@@ -1,0 +1,88 @@
+#include "editor/logic/aci_layout.h"
+
+namespace {
+
+// Parameter indices in ChannelParams (image order).
+enum { kRefDelay = 3, kRefFeedback = 13, kRefFreqResp = 23, kDecayDelay = 33, kDecayFeedback = 34,
+       kDecayFreqResp = 35 };
+
+const AciKnobKind kDelayKnob = {0x012000A0u, 0.0f, 1.0f, 0.075f, 0.001f};
+const AciKnobKind kCoefKnob = {0x011000A0u, -0.99f, 0.99f, 0.0f, 0.005f};
+
+}  // namespace
+
+// In creation order, which is also the Tab order: the link toggle, then per
+// channel the reflection display, REF 1 to REF 3 (delay, feedback, Freq.
+// Resp. each), the echo toggle, the range buttons, the decay display and the
+// decay knobs. Display slots: 0 left and 1 right reflections, 2 left and
+// 3 right decay; a knob's slot is 3k + field for REF k+1 and the field for
+// the decay comb.
+const AciControl kAciControls[kAciControlCount] = {
+    {kAciLinkToggle, kAciGroupLink, 0, 0, 5, 5, kAciNoField, 0},
+    {kAciReflectionDisplay, kAciGroupDisplays, 0, 1, 45, 10, kAciNoField, 0},
+    {kAciDelayKnob, kAciGroupRefKnobs, 0, 0, 55, 120, kRefDelay + 0, 0},
+    {kAciCoefKnob, kAciGroupRefKnobs, 0, 1, 55, 160, kRefFeedback + 0, 1},
+    {kAciCoefKnob, kAciGroupRefKnobs, 0, 2, 55, 200, kRefFreqResp + 0, 2},
+    {kAciDelayKnob, kAciGroupRefKnobs, 0, 10, 105, 120, kRefDelay + 1, 3},
+    {kAciCoefKnob, kAciGroupRefKnobs, 0, 11, 105, 160, kRefFeedback + 1, 4},
+    {kAciCoefKnob, kAciGroupRefKnobs, 0, 12, 105, 200, kRefFreqResp + 1, 5},
+    {kAciDelayKnob, kAciGroupRefKnobs, 0, 20, 155, 120, kRefDelay + 2, 6},
+    {kAciCoefKnob, kAciGroupRefKnobs, 0, 21, 155, 160, kRefFeedback + 2, 7},
+    {kAciCoefKnob, kAciGroupRefKnobs, 0, 22, 155, 200, kRefFreqResp + 2, 8},
+    {kAciEchoToggle, kAciGroupEcho, 0, 1, 215, 115, kAciNoField, 0},
+    {kAciRangeButton, kAciGroupRange, 0, 0, 215, 135, kAciNoField, 0},
+    {kAciRangeButton, kAciGroupRange, 0, 1, 215, 155, kAciNoField, 1},
+    {kAciRangeButton, kAciGroupRange, 0, 2, 215, 175, kAciNoField, 2},
+    {kAciRangeButton, kAciGroupRange, 0, 3, 215, 195, kAciNoField, 3},
+    {kAciRangeButton, kAciGroupRange, 0, 4, 215, 215, kAciNoField, 4},
+    {kAciDecayDisplay, kAciGroupDisplays, 0, 1, 45, 245, kAciNoField, 2},
+    {kAciDelayKnob, kAciGroupDecayKnobs, 0, 1, 55, 350, kDecayDelay, 0},
+    {kAciCoefKnob, kAciGroupDecayKnobs, 0, 2, 105, 350, kDecayFeedback, 1},
+    {kAciCoefKnob, kAciGroupDecayKnobs, 0, 3, 155, 350, kDecayFreqResp, 2},
+    {kAciReflectionDisplay, kAciGroupDisplays, 1, 1, 305, 10, kAciNoField, 1},
+    {kAciDelayKnob, kAciGroupRefKnobs, 1, 0, 315, 120, kRefDelay + 0, 0},
+    {kAciCoefKnob, kAciGroupRefKnobs, 1, 1, 315, 160, kRefFeedback + 0, 1},
+    {kAciCoefKnob, kAciGroupRefKnobs, 1, 2, 315, 200, kRefFreqResp + 0, 2},
+    {kAciDelayKnob, kAciGroupRefKnobs, 1, 10, 365, 120, kRefDelay + 1, 3},
+    {kAciCoefKnob, kAciGroupRefKnobs, 1, 11, 365, 160, kRefFeedback + 1, 4},
+    {kAciCoefKnob, kAciGroupRefKnobs, 1, 12, 365, 200, kRefFreqResp + 1, 5},
+    {kAciDelayKnob, kAciGroupRefKnobs, 1, 20, 415, 120, kRefDelay + 2, 6},
+    {kAciCoefKnob, kAciGroupRefKnobs, 1, 21, 415, 160, kRefFeedback + 2, 7},
+    {kAciCoefKnob, kAciGroupRefKnobs, 1, 22, 415, 200, kRefFreqResp + 2, 8},
+    {kAciEchoToggle, kAciGroupEcho, 1, 2, 475, 115, kAciNoField, 1},
+    {kAciRangeButton, kAciGroupRange, 1, 0, 475, 135, kAciNoField, 0},
+    {kAciRangeButton, kAciGroupRange, 1, 1, 475, 155, kAciNoField, 1},
+    {kAciRangeButton, kAciGroupRange, 1, 2, 475, 175, kAciNoField, 2},
+    {kAciRangeButton, kAciGroupRange, 1, 3, 475, 195, kAciNoField, 3},
+    {kAciRangeButton, kAciGroupRange, 1, 4, 475, 215, kAciNoField, 4},
+    {kAciDecayDisplay, kAciGroupDisplays, 1, 1, 305, 245, kAciNoField, 3},
+    {kAciDelayKnob, kAciGroupDecayKnobs, 1, 1, 315, 350, kDecayDelay, 0},
+    {kAciCoefKnob, kAciGroupDecayKnobs, 1, 2, 365, 350, kDecayFeedback, 1},
+    {kAciCoefKnob, kAciGroupDecayKnobs, 1, 3, 415, 350, kDecayFreqResp, 2},
+};
+
+// N/330 seconds for N metres, as written to eight digits.
+const AciDelayPreset kAciDelayPresets[kAciDelayPresetCount] = {
+    {"delay 10 meters", 0.03030303f}, {"delay 20 meters", 0.06060606f}, {"delay 50 meters", 0.15151516f},
+    {"delay 75 meters", 0.22727273f}, {"delay 100 meters", 0.3030303f},
+};
+
+const float kAciRanges[kAciRangeCount] = {20.0f, 24.0f, 36.0f, 40.0f, 48.0f};
+
+const AciControl* FindAciControl(int group, int channel, int id) {
+    for (const AciControl& control : kAciControls)
+        if (control.group == group && control.channel == channel && control.id == id) return &control;
+    return nullptr;
+}
+
+const AciKnobKind& AciKnobKindOf(int kind) { return kind == kAciDelayKnob ? kDelayKnob : kCoefKnob; }
+
+void StoreAciKnobValue(PresetRecord* record, const AciControl& knob, float value, int32_t link) {
+    SetChannelParam(knob.channel ? &record->right : &record->left, knob.param, value);
+    if (link == 1) SetChannelParam(knob.channel ? &record->left : &record->right, knob.param, value);
+}
+
+int AciKnobRedrawsDisplay(const AciControl& knob) {
+    return knob.param != kRefFreqResp + 0 && knob.param != kRefFreqResp + 1 && knob.param != kRefFreqResp + 2 &&
+           knob.param != kDecayFreqResp;
+}
