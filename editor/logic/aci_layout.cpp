@@ -1,10 +1,7 @@
 #include "editor/logic/aci_layout.h"
+#include "engine/param_index.h"
 
 namespace {
-
-// Parameter indices in ChannelParams (image order).
-enum { kRefDelay = 3, kRefFeedback = 13, kRefFreqResp = 23, kDecayDelay = 33, kDecayFeedback = 34,
-       kDecayFreqResp = 35 };
 
 const AciKnobKind kDelayKnob = {0x012000A0u, 0.0f, 1.0f, 0.075f, 0.001f};
 const AciKnobKind kCoefKnob = {0x011000A0u, -0.99f, 0.99f, 0.0f, 0.005f};
@@ -20,15 +17,15 @@ const AciKnobKind kCoefKnob = {0x011000A0u, -0.99f, 0.99f, 0.0f, 0.005f};
 const AciControl kAciControls[kAciControlCount] = {
     {kAciLinkToggle, kAciGroupLink, 0, 0, 5, 5, kAciNoField, 0},
     {kAciReflectionDisplay, kAciGroupDisplays, 0, 1, 45, 10, kAciNoField, 0},
-    {kAciDelayKnob, kAciGroupRefKnobs, 0, 0, 55, 120, kRefDelay + 0, 0},
-    {kAciCoefKnob, kAciGroupRefKnobs, 0, 1, 55, 160, kRefFeedback + 0, 1},
-    {kAciCoefKnob, kAciGroupRefKnobs, 0, 2, 55, 200, kRefFreqResp + 0, 2},
-    {kAciDelayKnob, kAciGroupRefKnobs, 0, 10, 105, 120, kRefDelay + 1, 3},
-    {kAciCoefKnob, kAciGroupRefKnobs, 0, 11, 105, 160, kRefFeedback + 1, 4},
-    {kAciCoefKnob, kAciGroupRefKnobs, 0, 12, 105, 200, kRefFreqResp + 1, 5},
-    {kAciDelayKnob, kAciGroupRefKnobs, 0, 20, 155, 120, kRefDelay + 2, 6},
-    {kAciCoefKnob, kAciGroupRefKnobs, 0, 21, 155, 160, kRefFeedback + 2, 7},
-    {kAciCoefKnob, kAciGroupRefKnobs, 0, 22, 155, 200, kRefFreqResp + 2, 8},
+    {kAciDelayKnob, kAciGroupRefKnobs, 0, 0, 55, 120, RefDelayParam(0), 0},
+    {kAciCoefKnob, kAciGroupRefKnobs, 0, 1, 55, 160, RefFeedbackParam(0), 1},
+    {kAciCoefKnob, kAciGroupRefKnobs, 0, 2, 55, 200, RefFreqRespParam(0), 2},
+    {kAciDelayKnob, kAciGroupRefKnobs, 0, 10, 105, 120, RefDelayParam(1), 3},
+    {kAciCoefKnob, kAciGroupRefKnobs, 0, 11, 105, 160, RefFeedbackParam(1), 4},
+    {kAciCoefKnob, kAciGroupRefKnobs, 0, 12, 105, 200, RefFreqRespParam(1), 5},
+    {kAciDelayKnob, kAciGroupRefKnobs, 0, 20, 155, 120, RefDelayParam(2), 6},
+    {kAciCoefKnob, kAciGroupRefKnobs, 0, 21, 155, 160, RefFeedbackParam(2), 7},
+    {kAciCoefKnob, kAciGroupRefKnobs, 0, 22, 155, 200, RefFreqRespParam(2), 8},
     {kAciEchoToggle, kAciGroupEcho, 0, 1, 215, 115, kAciNoField, 0},
     {kAciRangeButton, kAciGroupRange, 0, 0, 215, 135, kAciNoField, 0},
     {kAciRangeButton, kAciGroupRange, 0, 1, 215, 155, kAciNoField, 1},
@@ -36,19 +33,19 @@ const AciControl kAciControls[kAciControlCount] = {
     {kAciRangeButton, kAciGroupRange, 0, 3, 215, 195, kAciNoField, 3},
     {kAciRangeButton, kAciGroupRange, 0, 4, 215, 215, kAciNoField, 4},
     {kAciDecayDisplay, kAciGroupDisplays, 0, 1, 45, 245, kAciNoField, 2},
-    {kAciDelayKnob, kAciGroupDecayKnobs, 0, 1, 55, 350, kDecayDelay, 0},
-    {kAciCoefKnob, kAciGroupDecayKnobs, 0, 2, 105, 350, kDecayFeedback, 1},
-    {kAciCoefKnob, kAciGroupDecayKnobs, 0, 3, 155, 350, kDecayFreqResp, 2},
+    {kAciDelayKnob, kAciGroupDecayKnobs, 0, 1, 55, 350, kParamDecayDelay, 0},
+    {kAciCoefKnob, kAciGroupDecayKnobs, 0, 2, 105, 350, kParamDecayFeedback, 1},
+    {kAciCoefKnob, kAciGroupDecayKnobs, 0, 3, 155, 350, kParamDecayFreqResp, 2},
     {kAciReflectionDisplay, kAciGroupDisplays, 1, 1, 305, 10, kAciNoField, 1},
-    {kAciDelayKnob, kAciGroupRefKnobs, 1, 0, 315, 120, kRefDelay + 0, 0},
-    {kAciCoefKnob, kAciGroupRefKnobs, 1, 1, 315, 160, kRefFeedback + 0, 1},
-    {kAciCoefKnob, kAciGroupRefKnobs, 1, 2, 315, 200, kRefFreqResp + 0, 2},
-    {kAciDelayKnob, kAciGroupRefKnobs, 1, 10, 365, 120, kRefDelay + 1, 3},
-    {kAciCoefKnob, kAciGroupRefKnobs, 1, 11, 365, 160, kRefFeedback + 1, 4},
-    {kAciCoefKnob, kAciGroupRefKnobs, 1, 12, 365, 200, kRefFreqResp + 1, 5},
-    {kAciDelayKnob, kAciGroupRefKnobs, 1, 20, 415, 120, kRefDelay + 2, 6},
-    {kAciCoefKnob, kAciGroupRefKnobs, 1, 21, 415, 160, kRefFeedback + 2, 7},
-    {kAciCoefKnob, kAciGroupRefKnobs, 1, 22, 415, 200, kRefFreqResp + 2, 8},
+    {kAciDelayKnob, kAciGroupRefKnobs, 1, 0, 315, 120, RefDelayParam(0), 0},
+    {kAciCoefKnob, kAciGroupRefKnobs, 1, 1, 315, 160, RefFeedbackParam(0), 1},
+    {kAciCoefKnob, kAciGroupRefKnobs, 1, 2, 315, 200, RefFreqRespParam(0), 2},
+    {kAciDelayKnob, kAciGroupRefKnobs, 1, 10, 365, 120, RefDelayParam(1), 3},
+    {kAciCoefKnob, kAciGroupRefKnobs, 1, 11, 365, 160, RefFeedbackParam(1), 4},
+    {kAciCoefKnob, kAciGroupRefKnobs, 1, 12, 365, 200, RefFreqRespParam(1), 5},
+    {kAciDelayKnob, kAciGroupRefKnobs, 1, 20, 415, 120, RefDelayParam(2), 6},
+    {kAciCoefKnob, kAciGroupRefKnobs, 1, 21, 415, 160, RefFeedbackParam(2), 7},
+    {kAciCoefKnob, kAciGroupRefKnobs, 1, 22, 415, 200, RefFreqRespParam(2), 8},
     {kAciEchoToggle, kAciGroupEcho, 1, 2, 475, 115, kAciNoField, 1},
     {kAciRangeButton, kAciGroupRange, 1, 0, 475, 135, kAciNoField, 0},
     {kAciRangeButton, kAciGroupRange, 1, 1, 475, 155, kAciNoField, 1},
@@ -56,9 +53,9 @@ const AciControl kAciControls[kAciControlCount] = {
     {kAciRangeButton, kAciGroupRange, 1, 3, 475, 195, kAciNoField, 3},
     {kAciRangeButton, kAciGroupRange, 1, 4, 475, 215, kAciNoField, 4},
     {kAciDecayDisplay, kAciGroupDisplays, 1, 1, 305, 245, kAciNoField, 3},
-    {kAciDelayKnob, kAciGroupDecayKnobs, 1, 1, 315, 350, kDecayDelay, 0},
-    {kAciCoefKnob, kAciGroupDecayKnobs, 1, 2, 365, 350, kDecayFeedback, 1},
-    {kAciCoefKnob, kAciGroupDecayKnobs, 1, 3, 415, 350, kDecayFreqResp, 2},
+    {kAciDelayKnob, kAciGroupDecayKnobs, 1, 1, 315, 350, kParamDecayDelay, 0},
+    {kAciCoefKnob, kAciGroupDecayKnobs, 1, 2, 365, 350, kParamDecayFeedback, 1},
+    {kAciCoefKnob, kAciGroupDecayKnobs, 1, 3, 415, 350, kParamDecayFreqResp, 2},
 };
 
 // N/330 seconds for N metres, as written to eight digits.
@@ -78,11 +75,12 @@ const AciControl* FindAciControl(int group, int channel, int id) {
 const AciKnobKind& AciKnobKindOf(int kind) { return kind == kAciDelayKnob ? kDelayKnob : kCoefKnob; }
 
 void StoreAciKnobValue(PresetRecord* record, const AciControl& knob, float value, int32_t link) {
-    SetChannelParam(knob.channel ? &record->right : &record->left, knob.param, value);
-    if (link == 1) SetChannelParam(knob.channel ? &record->left : &record->right, knob.param, value);
+    SetChannelParam(RecordChannel(record, knob.channel), knob.param, value);
+    if (link == 1) SetChannelParam(RecordChannel(record, 1 - knob.channel), knob.param, value);
 }
 
 int AciKnobRedrawsDisplay(const AciControl& knob) {
-    return knob.param != kRefFreqResp + 0 && knob.param != kRefFreqResp + 1 && knob.param != kRefFreqResp + 2 &&
-           knob.param != kDecayFreqResp;
+    const bool freqResp = (knob.param >= kParamRefFreqResp && knob.param < kParamRefFreqResp + kRefCombCount) ||
+                          knob.param == kParamDecayFreqResp;
+    return freqResp ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "editor/logic/echo_diagram.h"
 #include <cmath>
 #include <cstdio>
+#include "widgets/logic/record_int.h"
 
 namespace {
 
@@ -10,12 +11,8 @@ const int kCoordinateLimit = 30000;
 const int64_t kMaxEchoCount = 1000000000000000;
 
 // value truncated toward zero and limited in double first (NaN gives the
-// lower limit), so the conversion to int is always defined.
-int LimitedPixel(double value) {
-    if (!(value >= -kCoordinateLimit)) return -kCoordinateLimit;
-    if (value > kCoordinateLimit) return kCoordinateLimit;
-    return static_cast<int>(value);
-}
+// lower limit, off the display), so the conversion to int is always defined.
+int LimitedPixel(double value) { return TQ2CTL_LimitedInt(value, -kCoordinateLimit, kCoordinateLimit); }
 
 // Echo j of a comb (j = 1 is the first): it comes j delays after the start
 // with amplitude feedback^j. Both are computed from j directly, so that any
