@@ -5,7 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include "widgets/time_context.h"
+#include "widgets/logic/time_context.h"
 
 enum {
     TQ2CTL_BITMAP_COUNT = 13,

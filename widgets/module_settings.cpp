@@ -44,7 +44,8 @@ void SettingsDefaults(Tq2ctlSettings* settings) {
 // A value replaces its default only when it is binary and not larger than
 // expected; a missing, larger or differently typed value leaves the default.
 // A shorter value replaces the first bytes and the default keeps the rest.
-// Rot_Mode is taken as stored, the switches as 0 or 1.
+// Rot_Mode is taken as stored, the switches as 0 or 1, and every field of
+// Dial_tCtx is checked (TimeContextValidate).
 void ReadSettings(const char* clientName, Tq2ctlSettings* settings) {
     char key[sizeof SETTINGS_ROOT + TQ2CTL_CLIENT_NAME_SIZE];
     KeyPath(clientName, key, sizeof key);
@@ -59,6 +60,7 @@ void ReadSettings(const char* clientName, Tq2ctlSettings* settings) {
     settings->sCapture = AsFlag(settings->sCapture);
     settings->sSetToPos = AsFlag(settings->sSetToPos);
     settings->aIMode = AsFlag(settings->aIMode);
+    TimeContextValidate(&settings->dialTCtx);  // whatever the registry held, safe to compute with
 }
 
 int WriteSettings(const char* clientName, const Tq2ctlSettings* settings) {
