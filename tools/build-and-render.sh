@@ -10,9 +10,12 @@ bash tools/ensure-deps.sh
 jobs=$(nproc)
 for preset in linux win32 win64; do
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs" --target nimbo_vst $( [ "$preset" = linux ] && echo nimbo-render )
+  cmake --build --preset "$preset" -j "$jobs" --target nimbo_vst nimbo_user_docs $( [ "$preset" = linux ] && echo nimbo-render )
 done
 mkdir -p out/plugins/win32 out/plugins/win64 out/plugins/linux
+for preset in win32 win64 linux; do
+  cp build/$preset/bin/readme.txt build/$preset/bin/license.txt out/plugins/$preset/
+done
 cp build/win32/bin/Nimbo-V1.dll out/plugins/win32/
 cp build/win64/bin/Nimbo-V1.dll out/plugins/win64/
 cp build/linux/bin/Nimbo-V1.so out/plugins/linux/

@@ -15,4 +15,7 @@ mkdir -p "$WINEPREFIX"
 # (with their output on /dev/null) for the whole test run.
 wineserver -p </dev/null >/dev/null 2>&1 || true
 wineboot -i </dev/null >/dev/null 2>&1 || true
+# A fresh prefix knows no viewer for text files; a Windows machine opens them
+# in Notepad, and the editor's help commands rely on that.
+wine reg add 'HKCR\.txt' /ve /d txtfile /f </dev/null >/dev/null 2>&1 || true
 echo "wine prefix ready: $WINEPREFIX on display $DISPLAY"
