@@ -12,50 +12,22 @@ namespace {
 const uint32_t kPush = I2P_PUSH;
 const uint32_t kRepeat = I2P_PUSH | I2P_AUTO_REPEAT;
 const uint32_t kToggle = I2P_TOGGLE;
+const uint32_t kFreeControl = 0;  // the bank display
 
 EditorView* ViewOf(void* userData) { return static_cast<EditorView*>(userData); }
 
-int OnNextPreset(void* user, uint32_t, float) {
+// The step buttons' shape: an Engine operation, then the view refresh.
+template <void (*Operation)(Engine*)>
+int OperateThenRefresh(void* user, uint32_t, float) {
     EditorView* view = ViewOf(user);
-    StepNextPreset(view->engine);
+    if (view->engine) Operation(view->engine);
     RefreshEditorView(view);
     return 1;
 }
 
-int OnPreviousPreset(void* user, uint32_t, float) {
-    EditorView* view = ViewOf(user);
-    StepPreviousPreset(view->engine);
-    RefreshEditorView(view);
-    return 1;
-}
-
-int OnNextBank(void* user, uint32_t, float) {
-    EditorView* view = ViewOf(user);
-    StepBank(view->engine, 1);
-    RefreshEditorView(view);
-    return 1;
-}
-
-int OnPreviousBank(void* user, uint32_t, float) {
-    EditorView* view = ViewOf(user);
-    StepBank(view->engine, -1);
-    RefreshEditorView(view);
-    return 1;
-}
-
-int OnReset(void* user, uint32_t, float) {
-    EditorView* view = ViewOf(user);
-    if (view->engine) ResetPreset(view->engine, CurrentBank(view->engine), CurrentPreset(view->engine));
-    RefreshEditorView(view);
-    return 1;
-}
-
-int OnCompare(void* user, uint32_t, float) {
-    EditorView* view = ViewOf(user);
-    if (view->engine) SwapCompare(view->engine);
-    RefreshEditorView(view);
-    return 1;
-}
+void NextBank(Engine* engine) { StepBank(engine, 1); }
+void PreviousBank(Engine* engine) { StepBank(engine, -1); }
+void ResetCurrent(Engine* engine) { ResetPreset(engine, CurrentBank(engine), CurrentPreset(engine)); }
 
 int OnOffSwitch(void* user, uint32_t, float value) {
     EditorView* view = ViewOf(user);
@@ -80,9 +52,38 @@ int OnAciButton(void* user, uint32_t, float) {
     return 1;
 }
 
-HWND Button(EditorView* view, int id, int x, int y, uint32_t kind, int up, int down, TQ2CTL_NotifyCallback handler) {
-    return TQ2CTL_CreateImageButton(view->mainWindow, id, x, y, kind, EditorBitmap(up), EditorBitmap(down), nullptr,
-                                    handler, view);
+// The main window's controls in their order of creation. The ids repeat
+// (the controls tell their owner apart by their handlers, not by their ids).
+struct MainControl {
+    HWND EditorView::*window;
+    uint32_t kind;  // an I2p kind, or kFreeControl
+    int id;
+    int x, y;
+    int width, height;  // the Free control's; an I2p button takes the size of its up picture
+    int up, down;       // bitmaps of an I2p button
+    TQ2CTL_NotifyCallback handler;
+};
+
+const MainControl kMainControls[] = {
+    {&EditorView::bankDisplay, kFreeControl, 1, 45, 6, 200, 55, 0, 0, nullptr},  // draws bitmap 501 itself
+    {&EditorView::nextPreset, kRepeat, 2, 250, 6, 0, 0, kBmpNextUp, kBmpNextDown, OperateThenRefresh<StepNextPreset>},
+    {&EditorView::previousPreset, kRepeat, 3, 250, 36, 0, 0, kBmpPreviousUp, kBmpPreviousDown,
+     OperateThenRefresh<StepPreviousPreset>},
+    {&EditorView::reset, kPush, 1, 350, 6, 0, 0, kBmpSmallUp, kBmpSmallDown, OperateThenRefresh<ResetCurrent>},
+    {&EditorView::compare, kPush, 2, 383, 6, 0, 0, kBmpSmallUp, kBmpSmallDown, OperateThenRefresh<SwapCompare>},
+    {&EditorView::pgiButton, kPush, 4, 45, 76, 0, 0, kBmpSmallUp, kBmpSmallDown, OnPgiButton},
+    {&EditorView::cpiButton, kPush, 5, 75, 76, 0, 0, kBmpSmallUp, kBmpSmallDown, OnCpiButton},
+    {&EditorView::nextBank, kPush, 2, 283, 6, 0, 0, kBmpNextUp, kBmpNextDown, OperateThenRefresh<NextBank>},
+    {&EditorView::previousBank, kPush, 3, 283, 36, 0, 0, kBmpPreviousUp, kBmpPreviousDown, OperateThenRefresh<PreviousBank>},
+    {&EditorView::offSwitch, kToggle, 2, 475, 6, 0, 0, kBmpSmallUp, kBmpSmallDown, OnOffSwitch},
+    {&EditorView::aciButton, kPush, 5, 105, 76, 0, 0, kBmpSmallUp, kBmpSmallDown, OnAciButton},
+};
+
+HWND CreateMainControl(EditorView* view, const MainControl& row) {
+    if (row.kind == kFreeControl)
+        return TQ2CTL_CreateFree(view->mainWindow, row.id, row.x, row.y, row.width, row.height, BankDisplayProc, view);
+    return TQ2CTL_CreateImageButton(view->mainWindow, row.id, row.x, row.y, row.kind, EditorBitmap(row.up),
+                                    EditorBitmap(row.down), nullptr, row.handler, view);
 }
 
 void CloseWindowIfAny(HWND window) {
@@ -122,17 +123,7 @@ void InitEditorView(EditorView* view, HWND mainWindow, Engine* engine) {
 }
 
 void CreateMainControls(EditorView* view) {
-    view->bankDisplay = TQ2CTL_CreateFree(view->mainWindow, 1, 45, 6, 200, 55, BankDisplayProc, view);
-    view->nextPreset = Button(view, 2, 250, 6, kRepeat, kBmpNextUp, kBmpNextDown, OnNextPreset);
-    view->previousPreset = Button(view, 3, 250, 36, kRepeat, kBmpPreviousUp, kBmpPreviousDown, OnPreviousPreset);
-    view->reset = Button(view, 1, 350, 6, kPush, kBmpSmallUp, kBmpSmallDown, OnReset);
-    view->compare = Button(view, 2, 383, 6, kPush, kBmpSmallUp, kBmpSmallDown, OnCompare);
-    view->pgiButton = Button(view, 4, 45, 76, kPush, kBmpSmallUp, kBmpSmallDown, OnPgiButton);
-    view->cpiButton = Button(view, 5, 75, 76, kPush, kBmpSmallUp, kBmpSmallDown, OnCpiButton);
-    view->nextBank = Button(view, 2, 283, 6, kPush, kBmpNextUp, kBmpNextDown, OnNextBank);
-    view->previousBank = Button(view, 3, 283, 36, kPush, kBmpPreviousUp, kBmpPreviousDown, OnPreviousBank);
-    view->offSwitch = Button(view, 2, 475, 6, kToggle, kBmpSmallUp, kBmpSmallDown, OnOffSwitch);
-    view->aciButton = Button(view, 5, 105, 76, kPush, kBmpSmallUp, kBmpSmallDown, OnAciButton);
+    for (const MainControl& row : kMainControls) view->*row.window = CreateMainControl(view, row);
 }
 
 void RefreshEditorView(EditorView* view) {
@@ -159,8 +150,12 @@ void DestroyEditorView(EditorView* view) {
     CloseWindowIfAny(view->cpi.window);
     CloseWindowIfAny(view->aci.window);
     CloseWindowIfAny(view->bankPanel.panelWindow);
-    HWND* controls[] = {&view->bankDisplay, &view->previousPreset, &view->nextPreset, &view->previousBank,
-                        &view->nextBank,    &view->aciButton,      &view->offSwitch,  &view->reset,
-                        &view->compare,     &view->pgiButton,      &view->cpiButton};
-    for (HWND* control : controls) DestroyIfAny(control);
+    // The eleven controls in the order bank display, previous preset, next
+    // preset, previous bank, next bank, ACI button, off switch, reset,
+    // compare, PGi button, CPi button.
+    HWND EditorView::*const controls[] = {
+        &EditorView::bankDisplay, &EditorView::previousPreset, &EditorView::nextPreset, &EditorView::previousBank,
+        &EditorView::nextBank,    &EditorView::aciButton,      &EditorView::offSwitch,  &EditorView::reset,
+        &EditorView::compare,     &EditorView::pgiButton,      &EditorView::cpiButton};
+    for (HWND EditorView::*control : controls) DestroyIfAny(&(view->*control));
 }
