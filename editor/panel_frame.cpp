@@ -78,7 +78,7 @@ void SetKeepChecks(HMENU menu, const KeepCheck* checks, int checkCount, const in
     if (!menu) return;
     for (int i = 0; i < checkCount; ++i)
         CheckMenuItem(menu, checks[i].id,
-                      MF_BYCOMMAND | (keepMask && keepMask[checks[i].index] == 1 ? MF_CHECKED : MF_UNCHECKED));
+                      MF_BYCOMMAND | (IsKept(keepMask, checks[i].index) ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void ShowKeepMenu(HWND panel, HMENU menu, int x, int y, const KeepCheck* checks, int checkCount,
@@ -89,8 +89,6 @@ void ShowKeepMenu(HWND panel, HMENU menu, int x, int y, const KeepCheck* checks,
     ClientToScreen(panel, &point);
     TrackPopupMenu(menu, TPM_LEFTBUTTON, point.x, point.y, 0, panel, nullptr);
 }
-
-void ToggleKeepFlag(int32_t* keepMask, int index) { keepMask[index] = keepMask[index] == 1 ? 0 : 1; }
 
 int PanelFrameMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam, const PanelFrame* frame,
                       INT_PTR* result) {

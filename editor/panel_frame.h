@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "editor/logic/keep_flags.h"
 #include "widgets/mover.h"
 
 enum : DWORD {
@@ -21,12 +22,6 @@ struct KeepMenuItem {
     const char* text;
     UINT id;
     UINT flags;
-};
-
-// A menu item that carries a check mark exactly while keepMask[index] is 1.
-struct KeepCheck {
-    UINT id;
-    int index;
 };
 
 // Opens a panel, or brings it to the top when `existing` is a window. Builds a
@@ -54,8 +49,6 @@ void SetKeepChecks(HMENU menu, const KeepCheck* checks, int checkCount, const in
 // point (x, y) of the panel; the choice arrives as WM_COMMAND.
 void ShowKeepMenu(HWND panel, HMENU menu, int x, int y, const KeepCheck* checks, int checkCount,
                   const int32_t* keepMask);
-// To toggle a flag is to set it to 1 unless it is 1.
-void ToggleKeepFlag(int32_t* keepMask, int index);
 
 // The messages every panel handles alike, given its background, mover and keep
 // menu: WM_ERASEBKGND draws the background, the left button drags the panel,

@@ -1,4 +1,4 @@
-#include "widgets/numbers.h"
+#include "widgets/logic/numbers.h"
 #include <cmath>
 #include <cstdio>
 

@@ -1,11 +1,9 @@
-// Number texts of the controls, rounding, and the recorded module folder.
+// Number texts of the controls and their rounding.
 #include <gtest/gtest.h>
-#include <windows.h>
 #include <cmath>
 #include <cstring>
 #include <string>
-#include "widgets/module_path.h"
-#include "widgets/numbers.h"
+#include "widgets/logic/numbers.h"
 
 TEST(ParseNumber, ReadsTheFirstNumberOfAText) {
     const struct {
@@ -64,23 +62,4 @@ TEST(RoundNearest, AFractionOfOneHalfRoundsDown) {
     } cases[] = {{2.5f, 2.0f}, {2.51f, 3.0f}, {-0.5f, -1.0f}, {-0.49f, 0.0f}, {-2.6f, -3.0f},
                  {0.0f, 0.0f}, {7.0f, 7.0f},  {1e7f, 1e7f}};
     for (const auto& c : cases) EXPECT_EQ(TQ2CTL_RoundNearest(c.value), c.expected) << c.value;
-}
-
-TEST(ModulePath, IsTheFolderOfTheModuleFile) {
-    char path[1024];
-    EXPECT_EQ(TQ2CTL_GetModulePath(path, sizeof path), 4);
-    EXPECT_STREQ(path, "C:\\");
-
-    TQ2CTL_ModulePath(GetModuleHandleA(nullptr));
-    char fileName[1024];
-    DWORD length = GetModuleFileNameA(nullptr, fileName, sizeof fileName);
-    ASSERT_GT(length, 0u);
-    std::string folder(fileName, std::strrchr(fileName, '\\'));
-    EXPECT_EQ(TQ2CTL_GetModulePath(path, sizeof path), static_cast<int>(folder.size()) + 1);
-    EXPECT_EQ(std::string(path), folder);
-
-    // A short buffer gets the path cut, the result is still the full length plus one.
-    char shortBuffer[4];
-    EXPECT_EQ(TQ2CTL_GetModulePath(shortBuffer, sizeof shortBuffer), static_cast<int>(folder.size()) + 1);
-    EXPECT_EQ(std::strlen(shortBuffer), 3u);
 }
