@@ -2,21 +2,16 @@
 
 namespace {
 
-// Ids 500..615 map onto one table; unused ids stay none.
-const int kFirstId = 500;
-const int kLastId = 615;
-HBITMAP bitmaps[kLastId - kFirstId + 1];
-
-bool IsEditorBitmap(int id) {
-    return (id >= 500 && id <= 515) || id == 520 || (id >= 530 && id <= 546) || id == 550 || (id >= 612 && id <= 615);
-}
+// One entry per line of the bitmap list, in its order; the stock bitmaps'
+// entries stay none (the widget library loads those).
+HBITMAP bitmaps[kBitmapCount];
 
 }  // namespace
 
 void LoadEditorBitmaps(HINSTANCE instance) {
-    for (int id = kFirstId; id <= kLastId; ++id)
-        if (IsEditorBitmap(id) && !bitmaps[id - kFirstId])
-            bitmaps[id - kFirstId] = LoadBitmapA(instance, MAKEINTRESOURCEA(id));
+    for (int i = 0; i < kBitmapCount; ++i)
+        if (kBitmapList[i].owner == kBitmapEditor && !bitmaps[i])
+            bitmaps[i] = LoadBitmapA(instance, MAKEINTRESOURCEA(kBitmapList[i].id));
 }
 
 void DeleteEditorBitmaps() {
@@ -28,6 +23,7 @@ void DeleteEditorBitmaps() {
 }
 
 HBITMAP EditorBitmap(int id) {
-    if (id < kFirstId || id > kLastId) return nullptr;
-    return bitmaps[id - kFirstId];
+    for (int i = 0; i < kBitmapCount; ++i)
+        if (kBitmapList[i].id == id) return bitmaps[i];
+    return nullptr;
 }

@@ -108,7 +108,8 @@ void InitEditorView(EditorView* view, HWND mainWindow, Engine* engine) {
     view->engine = engine;
     const HBITMAP cpiImages[kCpiImageCount] = {
         EditorBitmap(kBmpCpiBackground), EditorBitmap(kBmpSmallUp), EditorBitmap(kBmpSmallDown),
-        EditorBitmap(511), EditorBitmap(512), EditorBitmap(513), EditorBitmap(514), EditorBitmap(515),
+        EditorBitmap(kBmpCpiPad1), EditorBitmap(kBmpCpiPad2), EditorBitmap(kBmpCpiPad3), EditorBitmap(kBmpCpiPad4),
+        EditorBitmap(kBmpCpiPad5),
         EditorBitmap(kBmpCpiPad6)};
     InitCpiPanel(&view->cpi, cpiImages);
     const HBITMAP aciImages[kAciImageCount] = {

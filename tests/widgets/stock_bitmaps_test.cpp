@@ -1,5 +1,6 @@
 // The module's stock bitmaps, loaded by id from the instance it is started
 // with: this program carries the plug-in's own resources.
+#include "resources/bitmap_list.h"
 #include "tests/widgets/widget_fixture.h"
 
 using namespace widget_test;
@@ -7,17 +8,18 @@ using namespace widget_test;
 class StockBitmaps : public WidgetTest {};
 
 TEST_F(StockBitmaps, AllThirteenLoadWithTheirSizes) {
-    const struct {
+    unsigned count = 0;
+    for (const BitmapInfo& info : kBitmapList) {
+        if (info.owner != kBitmapStock) continue;
+        ++count;
+        HBITMAP bitmap = TQ2CTL_GetBitmap(static_cast<unsigned>(info.id - TQ2CTL_FIRST_BITMAP_ID));
+        ASSERT_NE(bitmap, nullptr) << info.id;
         int width, height;
-    } sizes[13] = {{24, 16}, {24, 16}, {33, 23}, {33, 23}, {16, 16}, {16, 16}, {160, 96},
-                   {32, 32}, {17, 128}, {15, 20}, {128, 17}, {20, 15}, {64, 64}};
-    for (unsigned i = 0; i < 13; ++i) {
-        ASSERT_NE(TQ2CTL_GetBitmap(i), nullptr) << 1500 + i;
-        int width, height;
-        TQ2CTL_BitmapSize(TQ2CTL_GetBitmap(i), &width, &height);
-        EXPECT_EQ(width, sizes[i].width) << 1500 + i;
-        EXPECT_EQ(height, sizes[i].height) << 1500 + i;
+        TQ2CTL_BitmapSize(bitmap, &width, &height);
+        EXPECT_EQ(width, info.width) << info.id;
+        EXPECT_EQ(height, info.height) << info.id;
     }
+    EXPECT_EQ(count, static_cast<unsigned>(TQ2CTL_BITMAP_COUNT));
 }
 
 TEST_F(StockBitmaps, TheLampButtonTakesTheLampSize) {

@@ -93,11 +93,22 @@ Canvas PanelBackground() {
 }  // namespace
 
 const Piece kBankPieces[] = {
-    {530, 200, 20, 256, EmptyCell},   {531, 200, 20, 256, BackCell},      {532, 200, 20, 256, FrontCell},
-    {533, 200, 20, 256, CurrentCell}, {534, 200, 52, 256, BackHeader},    {535, 200, 52, 256, FrontHeader},
-    {536, 54, 20, 256, RowNumber},    {537, 200, 20, 256, EmptyCursor},   {538, 200, 20, 256, FrontCursor},
-    {539, 200, 20, 256, CurrentCursor}, {540, 17, 220, 256, SliderTrack}, {541, 500, 349, 256, PanelBackground},
-    {542, 17, 20, 256, UpArrowUp},    {543, 18, 20, 256, UpArrowDown},    {544, 17, 20, 256, DownArrowUp},
-    {545, 17, 20, 256, DownArrowDown}, {546, 18, 19, 256, LockMark},
+    {530, EmptyCell},
+    {531, BackCell},
+    {532, FrontCell},
+    {533, CurrentCell},
+    {534, BackHeader},
+    {535, FrontHeader},
+    {536, RowNumber},
+    {537, EmptyCursor},
+    {538, FrontCursor},
+    {539, CurrentCursor},
+    {540, SliderTrack},
+    {541, PanelBackground},
+    {542, UpArrowUp},
+    {543, UpArrowDown},
+    {544, DownArrowUp},
+    {545, DownArrowDown},
+    {546, LockMark},
 };
 const int kBankPieceCount = sizeof kBankPieces / sizeof kBankPieces[0];

@@ -71,10 +71,15 @@ Canvas AciKnob() { return DrawKnob(32, {226, 228, 232}, {120, 124, 130}, look::k
 }  // namespace
 
 const Piece kEditorPieces[] = {
-    {500, 549, 106, 256, MainBackground}, {501, 200, 55, 256, BankDisplay},
-    {502, 28, 23, 256, SmallUp},          {503, 28, 23, 256, SmallDown},
-    {504, 28, 23, 256, NextUp},           {505, 28, 23, 256, NextDown},
-    {506, 28, 23, 256, PreviousUp},       {507, 28, 23, 256, PreviousDown},
-    {509, 32, 32, 256, PgiKnob},          {612, 32, 32, 256, AciKnob},
+    {500, MainBackground},
+    {501, BankDisplay},
+    {502, SmallUp},
+    {503, SmallDown},
+    {504, NextUp},
+    {505, NextDown},
+    {506, PreviousUp},
+    {507, PreviousDown},
+    {509, PgiKnob},
+    {612, AciKnob},
 };
 const int kEditorPieceCount = sizeof kEditorPieces / sizeof kEditorPieces[0];

@@ -180,9 +180,17 @@ Canvas ToggleOn() { return SmallToggle(true); }
 }  // namespace
 
 const Piece kPanelPieces[] = {
-    {508, 376, 105, 256, PgiBackground}, {510, 340, 299, 256, CpiBackground}, {511, 106, 106, 256, Pad1},
-    {512, 106, 106, 256, Pad2},          {513, 106, 106, 256, Pad3},          {514, 106, 106, 256, Pad4},
-    {515, 106, 106, 256, Pad5},          {520, 106, 106, 256, Pad6},          {550, 565, 399, 256, AciBackground},
-    {613, 248, 96, 256, AciDisplay},     {614, 19, 15, 256, ToggleOff},       {615, 19, 15, 256, ToggleOn},
+    {508, PgiBackground},
+    {510, CpiBackground},
+    {511, Pad1},
+    {512, Pad2},
+    {513, Pad3},
+    {514, Pad4},
+    {515, Pad5},
+    {520, Pad6},
+    {550, AciBackground},
+    {613, AciDisplay},
+    {614, ToggleOff},
+    {615, ToggleOn},
 };
 const int kPanelPieceCount = sizeof kPanelPieces / sizeof kPanelPieces[0];

@@ -1,12 +1,10 @@
-// Every bitmap of the plug-in, by resource id, and the call that draws it.
+// The call that draws each bitmap of the plug-in, by resource id; size and
+// colour depth are the bitmap list's (resources/bitmap_list.h).
 #pragma once
 #include "tools/artwork/canvas.h"
 
 struct Piece {
     int id;
-    int width;
-    int height;
-    int colours;  // 256, or 16 for the note picture
     Canvas (*draw)();
 };
 

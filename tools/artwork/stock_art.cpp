@@ -143,10 +143,18 @@ Canvas RoundOn() { return RoundLamp(true); }
 }  // namespace
 
 const Piece kStockPieces[] = {
-    {1500, 24, 16, 256, LampOff},        {1501, 24, 16, 256, LampOn},        {1502, 33, 23, 256, PushUp},
-    {1503, 33, 23, 256, PushDown},       {1504, 16, 16, 256, RoundOff},      {1505, 16, 16, 256, RoundOn},
-    {1506, 160, 96, 16, NoteGrid},       {1507, 32, 32, 256, GenericKnob},   {1508, 17, 128, 256, VerticalTrack},
-    {1509, 15, 20, 256, VerticalThumb},  {1510, 128, 17, 256, HorizontalTrack}, {1511, 20, 15, 256, HorizontalThumb},
-    {1512, 64, 64, 256, DialogTexture},
+    {1500, LampOff},
+    {1501, LampOn},
+    {1502, PushUp},
+    {1503, PushDown},
+    {1504, RoundOff},
+    {1505, RoundOn},
+    {1506, NoteGrid},
+    {1507, GenericKnob},
+    {1508, VerticalTrack},
+    {1509, VerticalThumb},
+    {1510, HorizontalTrack},
+    {1511, HorizontalThumb},
+    {1512, DialogTexture},
 };
 const int kStockPieceCount = sizeof kStockPieces / sizeof kStockPieces[0];

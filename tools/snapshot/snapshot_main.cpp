@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "resources/bitmap_list.h"
 #include "tests/host/plugin_host.h"
 
 namespace {
@@ -13,10 +14,6 @@ namespace {
 const int kEditorWidth = 549;
 const int kEditorHeight = 106;
 
-const int kBitmapIds[] = {500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513,
-                          514, 515, 520, 530, 531, 532, 533, 534, 535, 536, 537, 538, 539, 540,
-                          541, 542, 543, 544, 545, 546, 550, 612, 613, 614, 615, 1500, 1501, 1502,
-                          1503, 1504, 1505, 1506, 1507, 1508, 1509, 1510, 1511, 1512};
 
 // Writes a 24-bit bottom-up BMP of the bitmap.
 int WriteBitmap(HBITMAP bitmap, const std::string& path) {
@@ -104,7 +101,8 @@ int main(int argc, char** argv) {
     }
     int failures = 0;
     HMODULE module = static_cast<HMODULE>(library.module);
-    for (int id : kBitmapIds) {
+    for (const BitmapInfo& info : kBitmapList) {
+        const int id = info.id;
         HBITMAP bitmap = static_cast<HBITMAP>(
             LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
         if (!bitmap || !WriteBitmap(bitmap, folder + "\\bitmap_" + std::to_string(id) + ".bmp")) {
