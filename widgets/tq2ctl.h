@@ -12,4 +12,7 @@
 #include "widgets/value_entry.h"
 #include "widgets/image_button.h"
 #include "widgets/free_control.h"
+#include "widgets/slide.h"
+#include "widgets/list3d.h"
+#include "widgets/list2d.h"
 #include "widgets/control_state.h"
