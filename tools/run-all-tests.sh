@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs every test: the native library with its
 # unit tests and benchmarks built, the same under AddressSanitizer +
-# UndefinedBehaviorSanitizer and under ThreadSanitizer, the 32-bit and 64-bit
-# Windows DLLs with their tests under Wine, and short runs of the fuzzers.
+# UndefinedBehaviorSanitizer, the tests that run threads (label "threads")
+# under ThreadSanitizer, the 32-bit and 64-bit Windows DLLs with their tests
+# under Wine (in several Wine prefixes at once, see cmake/NimboTesting.cmake),
+# and short runs of the fuzzers. Prints the time of each configuration at the
+# end, before the total.
 # Installs the packages it needs first when any is missing.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -12,21 +15,41 @@ jobs=$(nproc)
 passed=0
 failed=0
 problems=()
+times=()
 
+# The tests of a label and the programs behind them (a test is named after its program).
+labelled_tests() {
+  ctest --preset "$1" -N -L "$2" 2>/dev/null | sed -nE 's/^ *Test +#[0-9]+: +([A-Za-z0-9_]+).*/\1/p'
+}
+
+# run_preset <preset> [label]: configure, build (only the label's programs when
+# a label is given) and run the tests (only the label's).
 run_preset() {
-  local preset="$1"
-  echo "=== $preset: configure and build"
-  if ! cmake --preset "$preset" >"build-$preset.log" 2>&1 || ! cmake --build --preset "$preset" -j "$jobs" >>"build-$preset.log" 2>&1; then
+  local preset="$1" label="${2:-}"
+  local started=$SECONDS
+  echo "=== $preset: configure and build${label:+ (tests labelled $label)}"
+  local targets=()
+  local built_ok=0
+  if cmake --preset "$preset" >"build-$preset.log" 2>&1; then
+    if [ -n "$label" ]; then
+      mapfile -t targets < <(labelled_tests "$preset" "$label")
+      [ "${#targets[@]}" -gt 0 ] && targets=(--target "${targets[@]}")
+    fi
+    cmake --build --preset "$preset" -j "$jobs" "${targets[@]}" >>"build-$preset.log" 2>&1 && built_ok=1
+  fi
+  if [ "$built_ok" != 1 ]; then
     tail -n 60 "build-$preset.log"
     problems+=("$preset: build failed")
     failed=$((failed + 1))
+    times+=("$preset: $((SECONDS - started)) s (build failed)")
     return
   fi
   rm -f "build-$preset.log"
+  local built=$SECONDS
   echo "=== $preset: tests"
   local log
   log=$(mktemp)
-  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"
+  ctest --preset "$preset" -j "$jobs" ${label:+-L "$label"} 2>&1 | tee "$log"
   local line
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
   if [ -z "$line" ]; then
@@ -41,15 +64,19 @@ run_preset() {
     [ "$bad" = 0 ] || problems+=("$preset: $bad of $total tests failed")
   fi
   rm -f "$log"
+  times+=("$preset: $((SECONDS - started)) s (build $((built - started)) s, tests $((SECONDS - built)) s)")
 }
 
 mkdir -p build
-for preset in linux linux-asan linux-tsan win32 win64; do
-  run_preset "$preset"
-done
+run_preset linux
+run_preset linux-asan
+run_preset linux-tsan threads
+run_preset win32
+run_preset win64
 
 if [ -x fuzz/run-short.sh ]; then
   echo "=== fuzz: build and short runs"
+  started=$SECONDS
   if cmake --preset fuzz >build-fuzz.log 2>&1 && cmake --build --preset fuzz -j "$jobs" >>build-fuzz.log 2>&1; then
     rm -f build-fuzz.log
     if bash fuzz/run-short.sh build/fuzz; then
@@ -63,9 +90,11 @@ if [ -x fuzz/run-short.sh ]; then
     problems+=("fuzz: build failed")
     failed=$((failed + 1))
   fi
+  times+=("fuzz: $((SECONDS - started)) s")
 fi
 
 echo
+for entry in "${times[@]}"; do echo "time: $entry"; done
 for problem in "${problems[@]}"; do echo "problem: $problem"; done
 echo "total: $passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs one Windows program under Wine with this build's prefix and display.
+# Runs one Windows program under Wine in the prefix (and on the display) that
+# CTest gave the test, or in the build's first prefix outside CTest.
 # Usage: wine-run.sh <wine-env.sh> <program.exe> [args...]
 #
 # Wine may start helper processes (device services, the desktop) on behalf of
@@ -8,6 +9,7 @@
 # file first: CTest then sees its pipe close when this script ends.
 set -u
 . "$1"
+nimbo_wine_slot "$(nimbo_wine_ctest_slot)" || exit 1
 shift
 log=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
 wine "$@" </dev/null >"$log" 2>&1

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Ends the build's wineserver and its X server.
+# Ends the wineserver and the X server of each of the build's Wine prefixes.
 set -u
 . "$1"
-wineserver -k </dev/null >/dev/null 2>&1 || true
-pkill -f "Xvfb $DISPLAY " >/dev/null 2>&1 || true
+for slot in $NIMBO_WINE_SLOT_LIST; do
+  nimbo_wine_slot "$slot"
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  pkill -f "Xvfb $DISPLAY " >/dev/null 2>&1 || true
+done
 exit 0
