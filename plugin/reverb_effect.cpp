@@ -44,6 +44,10 @@ ReverbEffect::ReverbEffect(HostCallback hostCallback)
 }
 
 ReverbEffect::~ReverbEffect() {
+    // The editor's windows go while the Engine is still ours: no handler of a
+    // panel (WM_CLOSE, WM_DESTROY, a control losing the focus) can reach an
+    // Engine that is destroyed or handed over to the audio thread.
+    if (AEffEditor* ownEditor = getEditor()) ownEditor->close();
     RequestEngineDestroy(engineSlot);  // takes over the slot cell
     engineSlot = nullptr;
     delete[] programNames;

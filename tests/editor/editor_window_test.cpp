@@ -2,6 +2,7 @@
 // dispatcher in a window of ours, driven by mouse messages to its controls,
 // checked through the chunk and the windows that exist.
 #include <cmath>
+#include <vector>
 #include "tests/editor/editor_fixture.h"
 
 namespace editor_test {
@@ -249,6 +250,91 @@ TEST_F(EditorTest, HostDestroyingItsWindowOrTheEffectWhileOpenIsSafe) {
     WNDCLASSA info;
     EXPECT_FALSE(GetClassInfoA(PluginModule(), "C_TQ2CTL_I2p_00\xA9TQuarn", &info));
     EXPECT_FALSE(GetClassInfoA(PluginModule(), "C_TQ2CTL_Free_00\xA9TQuarn", &info));
+}
+
+// The Engine writes its remembered paths ("Load_B") when it is destroyed: while
+// the value is missing after being deleted, the Engine still lives.
+const char kEngineKey[] = "Quarn_Audio\\Nimbo-V1";
+
+bool EngineWroteItsPaths() {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kEngineKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    bool found = RegQueryValueExA(key, "Load_B", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return found;
+}
+
+void ForgetEnginePaths() {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kEngineKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    RegDeleteValueA(key, "Load_B");
+    RegCloseKey(key);
+}
+
+// Which of the watched windows went while the Engine still lived, and which after.
+struct DestroyWatch {
+    std::vector<HWND> windows;
+    int whileEngineLived = 0;
+    int afterEngine = 0;
+};
+DestroyWatch* destroyWatch = nullptr;
+
+LRESULT CALLBACK WatchDestroys(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_DESTROYWND && destroyWatch)
+        for (HWND window : destroyWatch->windows)
+            if (reinterpret_cast<HWND>(wParam) == window)
+                ++(EngineWroteItsPaths() ? destroyWatch->afterEngine : destroyWatch->whileEngineLived);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+BOOL CALLBACK CollectOwned(HWND window, LPARAM lParam) {
+    auto* found = reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(lParam);
+    if (window != found->first && GetAncestor(window, GA_ROOTOWNER) == found->first && IsWindowVisible(window))
+        found->second.push_back(window);
+    return TRUE;
+}
+
+// The panels open over the host's window (owned by it, not its children).
+std::vector<HWND> PanelsOver(HWND host) {
+    std::pair<HWND, std::vector<HWND>> found(host, {});
+    EnumThreadWindows(GetCurrentThreadId(), CollectOwned, reinterpret_cast<LPARAM>(&found));
+    return found.second;
+}
+
+// Every panel open (each as it is built, opened through its button on the main
+// window or the bank display) when the host deletes the effect: each window,
+// the main window included, goes before the Engine does.
+TEST_F(EditorTest, DeletingTheEffectClosesEveryPanelBeforeTheEngineGoes) {
+    AEffect* effect = NewEffect();
+    HWND host = NewHostWindow();
+    HWND mainWindow = OpenEditor(effect, host);
+    ASSERT_NE(mainWindow, nullptr);
+    const ControlPlace panelOpeners[] = {kBankDisplay, {45, 76}, {75, 76}, {105, 76}};  // bank, PGi, CPi, ACI
+    for (const ControlPlace& place : panelOpeners) {
+        HWND opener = ControlAt(mainWindow, place);
+        ASSERT_NE(opener, nullptr) << place.x << "," << place.y;
+        Click(opener);
+    }
+    DestroyWatch watch;
+    watch.windows = PanelsOver(host);
+    const size_t panelCount = watch.windows.size();
+    watch.windows.push_back(mainWindow);
+
+    ForgetEnginePaths();
+    ASSERT_FALSE(EngineWroteItsPaths());
+    destroyWatch = &watch;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, WatchDestroys, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    CloseEffect(effect);
+    UnhookWindowsHookEx(hook);
+    destroyWatch = nullptr;
+    Pump();
+
+    EXPECT_TRUE(EngineWroteItsPaths());
+    EXPECT_EQ(watch.whileEngineLived, static_cast<int>(panelCount) + 1);
+    EXPECT_EQ(watch.afterEngine, 0);
+    for (HWND window : watch.windows) EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(PanelsOver(host).empty());
 }
 
 // Holding the next-preset button keeps stepping (auto-repeat); releasing it stops.
