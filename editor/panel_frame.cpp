@@ -1,5 +1,6 @@
 #include "editor/panel_frame.h"
 #include <cstring>
+#include "widgets/control_state.h"
 #include "widgets/drawing.h"
 #include "widgets/window_utils.h"
 
@@ -8,26 +9,11 @@ HWND OpenPanel(HWND owner, HWND existing, HGLOBAL* templateBlock, DWORD style, D
         BringWindowToTop(existing);
         return existing;
     }
-    HGLOBAL block = GlobalAlloc(GMEM_ZEROINIT, kPanelTemplateSize);
-    if (!block) return nullptr;
-    void* memory = GlobalLock(block);
-    if (!memory) {
-        GlobalFree(block);
-        return nullptr;
-    }
-    DLGTEMPLATE* dialog = static_cast<DLGTEMPLATE*>(memory);
-    dialog->style = style;  // no items, no title, position and size 0
-    GlobalUnlock(block);
-    *templateBlock = block;
-    HWND panel = CreateDialogIndirectParamA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)),
-                                            static_cast<LPCDLGTEMPLATEA>(block), owner, procedure,
-                                            reinterpret_cast<LPARAM>(object));
-    if (!panel && *templateBlock == block) {
-        // The dialog never reached its WM_DESTROY: the template is ours to free.
-        GlobalFree(block);
-        *templateBlock = nullptr;
-    }
-    return panel;
+    // The template lives only for the create call (the dialog keeps nothing
+    // of it), so no path can leak or free it twice.
+    *templateBlock = nullptr;
+    return TQ2CTL_CreateTemplateDialog(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)), owner,
+                                       style, procedure, reinterpret_cast<LPARAM>(object));
 }
 
 void AttachPanelObject(HWND panel, LPARAM object) { SetWindowLongPtrA(panel, DWLP_USER, object); }
@@ -57,7 +43,7 @@ void SizePanel(HWND panel, int clientWidth, int clientHeight) {
 }
 
 void ReleasePanel(HWND panel, HGLOBAL* templateBlock) {
-    if (*templateBlock) GlobalFree(*templateBlock);
+    if (*templateBlock) GlobalFree(*templateBlock);  // none since OpenPanel frees it at once
     *templateBlock = nullptr;
     SetWindowLongPtrA(panel, DWLP_USER, 0);
 }

@@ -24,11 +24,12 @@ struct KeepMenuItem {
     UINT flags;
 };
 
-// Opens a panel, or brings it to the top when `existing` is a window. Builds a
-// zero-filled template (no items, no title, size 0, only the style word set),
-// keeps it in *templateBlock and creates a modeless dialog owned by `owner`
-// with `object` as the creation parameter. Returns the created (or existing)
-// window, none when the template could not be locked (nothing is created).
+// Opens a panel, or brings it to the top when `existing` is a window. Creates
+// a modeless dialog owned by `owner` with `object` as the creation parameter
+// from a zero-filled template (no items, no title, size 0, only the style word
+// set) that is freed as soon as the create call returns (*templateBlock is
+// left none). Returns the created (or existing) window, none when the
+// template could not be made (nothing is created).
 HWND OpenPanel(HWND owner, HWND existing, HGLOBAL* templateBlock, DWORD style, DLGPROC procedure, void* object);
 
 // At WM_INITDIALOG: keeps the panel object in the dialog's user slot.
@@ -39,7 +40,8 @@ void* PanelObject(HWND panel);
 // and caption around it); the position is kept.
 void SizePanel(HWND panel, int clientWidth, int clientHeight);
 
-// At WM_DESTROY: frees the template and clears the dialog's user slot.
+// At WM_DESTROY: frees a template still kept in *templateBlock (none is) and
+// clears the dialog's user slot.
 void ReleasePanel(HWND panel, HGLOBAL* templateBlock);
 
 HMENU BuildKeepMenu(const KeepMenuItem* items, int count);

@@ -5,11 +5,12 @@
 #include <commctrl.h>
 #include <cstdlib>
 #include <cstring>
+#include "widgets/control_state.h"
 #include "widgets/module.h"
 
 namespace {
 
-enum { EDIT_ID = 10, TEMPLATE_SIZE = 1024, SUBCLASS_ID = 1 };
+enum { EDIT_ID = 10, SUBCLASS_ID = 1 };
 
 struct EditRecord {
     int x, y, width, height;
@@ -127,16 +128,9 @@ INT_PTR CALLBACK EditDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 // Runs the dialog from a zero-filled template without items.
 void RunEditDialog(HWND owner, EditRecord* record) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, TEMPLATE_SIZE);
-    if (!memory) return;
-    DLGTEMPLATE* dialogTemplate = static_cast<DLGTEMPLATE*>(GlobalLock(memory));
-    if (dialogTemplate) {
-        dialogTemplate->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | DS_MODALFRAME | DS_NOIDLEMSG;
-        DialogBoxIndirectParamA(TQ2CTL_ModuleInstance(), dialogTemplate, owner, EditDialogProc,
-                                reinterpret_cast<LPARAM>(record));
-        GlobalUnlock(memory);
-    }
-    GlobalFree(memory);
+    TQ2CTL_RunTemplateDialog(TQ2CTL_ModuleInstance(), owner,
+                             WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | DS_MODALFRAME | DS_NOIDLEMSG,
+                             EditDialogProc, reinterpret_cast<LPARAM>(record));
 }
 
 }  // namespace

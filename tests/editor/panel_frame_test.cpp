@@ -59,7 +59,7 @@ protected:
     HWND owner = nullptr;
 };
 
-TEST_F(PanelFrameTest, OpensOnceSizedToItsClientAreaAndReleasesItsTemplate) {
+TEST_F(PanelFrameTest, OpensOnceSizedToItsClientAreaWithoutKeepingItsTemplate) {
     const struct {
         DWORD style;
         int width, height;
@@ -71,7 +71,7 @@ TEST_F(PanelFrameTest, OpensOnceSizedToItsClientAreaAndReleasesItsTemplate) {
         HWND window = OpenPanel(owner, panel.window, &panel.templateBlock, c.style, TestPanelProc, &panel);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window, panel.window);
-        EXPECT_NE(panel.templateBlock, nullptr);
+        EXPECT_EQ(panel.templateBlock, nullptr);  // freed once the dialog was made
         EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & c.style, c.style);
         EXPECT_EQ(GetWindow(window, GW_OWNER), owner);
         RECT client;
