@@ -45,10 +45,14 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             if (!state) break;
             {
                 TQ2CTL_OffscreenPaint paint(window);
-                HBRUSH brush = CreateSolidBrush(state->fill);
-                RECT all = {0, 0, paint.width, paint.height};
-                FillRect(paint.dc, &all, brush);
-                DeleteObject(brush);
+                if (state->fill == CLR_INVALID) {
+                    TQ2CTL_DrawParentBackground(window, paint.dc);
+                } else {
+                    HBRUSH brush = CreateSolidBrush(state->fill);
+                    RECT all = {0, 0, paint.width, paint.height};
+                    FillRect(paint.dc, &all, brush);
+                    DeleteObject(brush);
+                }
             }
             return 0;
         case WM_ERASEBKGND: return 1;
@@ -91,6 +95,32 @@ int LiveGdiObjects() {
     for (uintptr_t value = 1; value <= 0xFFFF; ++value)
         if (GetObjectType(reinterpret_cast<HGDIOBJ>(value))) ++count;
     return count;
+}
+
+// A parent whose background is blue left of x = 100 and green from there on.
+LRESULT CALLBACK BackdropProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_ERASEBKGND) return DefWindowProcA(window, message, wParam, lParam);
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255)), green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT left = {0, 0, 100, 200}, right = {100, 0, 300, 200};
+    FillRect(dc, &left, blue);
+    FillRect(dc, &right, green);
+    DeleteObject(blue);
+    DeleteObject(green);
+    return 1;
+}
+
+HWND CreateBackdrop(HWND owner) {
+    WNDCLASSA existing;
+    if (!GetClassInfoA(GetModuleHandleA(nullptr), "ControlStateBackdrop", &existing)) {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = BackdropProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "ControlStateBackdrop";
+        RegisterClassA(&windowClass);
+    }
+    return CreateWindowExA(0, "ControlStateBackdrop", "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, owner, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
 }
 
 INT_PTR CALLBACK EndAtOnce(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
@@ -180,6 +210,22 @@ TEST_F(ControlState, OffscreenPaintingDrawsTheWholeControlAndLeaksNothing) {
     HDC dc = GetDC(probe);
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 160, 0));
     EXPECT_EQ(GetPixel(dc, 39, 29), RGB(0, 160, 0));
+    ReleaseDC(probe, dc);
+}
+
+TEST_F(ControlState, TheParentsBackgroundLandsUnderTheControlAtItsPlace) {
+    HWND backdrop = CreateBackdrop(owner);
+    ASSERT_NE(backdrop, nullptr);
+    ProbeState record = {backdrop, 1, {}, 0, 0, CLR_INVALID};
+    HWND probe = TQ2CTL_CreateControl(kProbeClass, backdrop, 3, 90, 10, 40, 20, &record);
+    ASSERT_NE(probe, nullptr);
+    InvalidateRect(probe, nullptr, FALSE);
+    UpdateWindow(probe);
+    HDC dc = GetDC(probe);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 9, 19), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 10, 0), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(dc, 39, 19), RGB(0, 255, 0));
     ReleaseDC(probe, dc);
 }
 
