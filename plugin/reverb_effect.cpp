@@ -99,8 +99,10 @@ int32_t ReverbEffect::setChunk(void* data, int32_t byteSize, bool) {
     return kPresetRecordSize;
 }
 
+// The audio thread reads the rate for its gate while the host sets it from its
+// user-interface thread: both sides go through relaxed atomic accesses.
 void ReverbEffect::setSampleRate(float rate) {
-    sampleRate = rate;
+    __atomic_store(&sampleRate, &rate, __ATOMIC_RELAXED);
     if (rate > kMinimumSampleRate)
         if (Engine* engine = getEngine()) Configure(engine, rate, kChannelCount);
 }
@@ -137,7 +139,9 @@ void ReverbEffect::runBlock(float** inputs, float** outputs, int32_t frames, boo
         outR = nullptr;
         inR = nullptr;
     }
-    if (!(sampleRate > kMinimumSampleRate)) return;
+    float rate;
+    __atomic_load(&sampleRate, &rate, __ATOMIC_RELAXED);
+    if (!(rate > kMinimumSampleRate)) return;
     Engine** slot = engineSlot;
     if (accumulate)
         ProcessAccumulate(slot, inL, inR, outL, outR, frames);
