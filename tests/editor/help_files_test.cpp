@@ -76,7 +76,8 @@ TEST_F(HelpFilesTest, BothDocumentsLieBesideThePluginWithWindowsLineEndings) {
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(text.compare(0, std::strlen(file.firstLine) + 2, std::string(file.firstLine) + "\r\n"), 0);
         for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n') ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare line feed at byte " << i;
+            if (text[i] != '\n') continue;
+            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare line feed at byte " << i;
         }
         // Readable in Notepad at 80 columns.
         size_t lineStart = 0;
