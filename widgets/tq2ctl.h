@@ -15,4 +15,5 @@
 #include "widgets/slide.h"
 #include "widgets/list3d.h"
 #include "widgets/list2d.h"
+#include "widgets/vgrid.h"
 #include "widgets/control_state.h"
