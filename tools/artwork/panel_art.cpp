@@ -69,35 +69,73 @@ Canvas CpiBackground() {
             Label(&c, mode < 3 ? x - 9.0f : x + 36.0f, y + 16, number);
         }
         DrawWell(&c, 50 + dx, 170, 106, 106, 2);
-        SmallLabel(&c, 52.0f + dx, 287, "+", kAlignLeft);
-        SmallLabel(&c, 154.0f + dx, 287, "-", kAlignRight);
         SmallLabel(&c, 103.0f + dx, 287, "COLOUR PAD");
     }
     return c;
 }
 
-// A pad: a dark screen with a grid whose spacing tells the modes apart.
+// A pad: a dark screen whose axes carry the scales of its mode. Across, the
+// colour coefficient from the pad's left edge (x 2) to its right edge
+// (x 102); up, the colour delay in half-rate samples from the bottom (y 102)
+// to the top (y 2). The grid has a line every tenth, the coefficient's zero
+// is marked where the mode crosses it, and each mode has its own tint.
+struct PadScale {
+    const char* coefLeft;
+    const char* coefRight;
+    const char* delayTop;     // none: the delay does not depend on the height
+    const char* delayBottom;
+    int zeroColumn;           // the column of coefficient 0, or 0 for none
+    Rgb tint;
+};
+
+const PadScale kPadScales[6] = {
+    {"+.97", "-.97", nullptr, "1", 52, {90, 170, 200}},
+    {"+.50", "-.50", "16", "2", 52, {100, 150, 230}},
+    {"+.50", "+.98", "102", "2", 0, {220, 150, 90}},
+    {"-.50", "-.98", "102", "2", 0, {180, 120, 220}},
+    {"+.50", "-.50", "503", "103", 52, {110, 200, 130}},
+    {"+.98", "-.98", "1000", "1", 52, {230, 190, 90}},
+};
+
 Canvas Pad(int mode) {
+    const PadScale& scale = kPadScales[mode - 1];
+    const Rgb ink = Mix(scale.tint, {255, 255, 255}, 0.25f);
     Canvas c = NewCanvas(106, 106, {0, 0, 0});
     FillRect(&c, 0, 0, 106, 106, {6, 8, 10});
-    VerticalGradient(&c, 2, 2, 104, 104, {26, 44, 58}, {12, 22, 32});
-    const int lines[6] = {10, 7, 10, 10, 8, 4};
-    int n = lines[mode - 1];
-    for (int i = 1; i < n; ++i) {
-        float p = 2.0f + 100.0f * i / n;
-        Line(&c, p, 2, p, 104, 1.0f, {90, 150, 190}, i == n / 2 ? 0.35f : 0.16f);
-        if (mode != 1) Line(&c, 2, p, 104, p, 1.0f, {90, 150, 190}, i == n / 2 ? 0.35f : 0.16f);
+    VerticalGradient(&c, 2, 2, 104, 104, Mix({26, 40, 52}, scale.tint, 0.10f), {10, 16, 22});
+    for (int i = 1; i < 10; ++i) {
+        const float p = 2.5f + 10.0f * i;
+        const float alpha = i == 5 ? 0.30f : 0.13f;
+        Line(&c, p, 2, p, 104, 1.0f, scale.tint, alpha);
+        if (scale.delayTop) Line(&c, 2, p, 104, p, 1.0f, scale.tint, alpha);
     }
-    FrameRect(&c, 1, 1, 105, 105, {90, 150, 190}, 0.4f);
-    const char* ranges[6][2] = {
-        {"D 1", "G .97 / -.97"},  {"D 2-16", "G .5 / -.5"},    {"D 2-102", "G .5 / .98"},
-        {"D 2-102", "G -.5 / -.98"}, {"D 103-503", "G .5 / -.5"}, {"D 1-1000", "G .98 / -.98"},
-    };
+    // Scale ticks along the bottom (coefficient) and the right edge (delay).
+    for (int i = 0; i <= 10; ++i) {
+        const float p = 2.5f + 10.0f * i;
+        Line(&c, p, 100, p, 104, 1.0f, ink, i % 5 == 0 ? 0.8f : 0.45f);
+        if (scale.delayTop) Line(&c, 100, p, 104, p, 1.0f, ink, i % 5 == 0 ? 0.8f : 0.45f);
+    }
+    if (scale.zeroColumn) {
+        for (int y = 24; y < 88; y += 4) Line(&c, scale.zeroColumn + 0.5f, y, scale.zeroColumn + 0.5f, y + 2, 1.0f, ink, 0.5f);
+        DrawText(&c, kFaceCondensedBold, 8, scale.zeroColumn + 3.0f, 31, "0", ink, kAlignLeft, 0.0f, 0.75f);
+    }
+    FrameRect(&c, 1, 1, 105, 105, scale.tint, 0.45f);
+
     char title[16];
     std::snprintf(title, sizeof title, "MODE %d", mode);
-    DrawText(&c, kFaceCondensedBold, 8, 5, 11, title, {120, 190, 230}, kAlignLeft, 0.5f, 0.9f);
-    DrawText(&c, kFaceCondensedBold, 8, 101, 11, ranges[mode - 1][0], {120, 190, 230}, kAlignRight, 0.3f, 0.7f);
-    DrawText(&c, kFaceCondensedBold, 8, 101, 101, ranges[mode - 1][1], {120, 190, 230}, kAlignRight, 0.3f, 0.7f);
+    DrawText(&c, kFaceCondensedBold, 8, 5, 11, title, ink, kAlignLeft, 0.5f, 0.95f);
+    // The delay: its top value at the top right, its bottom value above the
+    // coefficient scale; mode 1 has one delay for the whole pad.
+    if (scale.delayTop) {
+        DrawText(&c, kFaceCondensedBold, 8, 98, 11, scale.delayTop, ink, kAlignRight, 0.3f, 0.9f);
+        DrawText(&c, kFaceCondensedBold, 7, 98, 20, "DELAY", ink, kAlignRight, 0.4f, 0.55f);
+        DrawText(&c, kFaceCondensedBold, 8, 98, 90, scale.delayBottom, ink, kAlignRight, 0.3f, 0.9f);
+    } else {
+        DrawText(&c, kFaceCondensedBold, 7, 98, 11, "DELAY 1", ink, kAlignRight, 0.4f, 0.75f);
+    }
+    DrawText(&c, kFaceCondensedBold, 8, 4, 98, scale.coefLeft, ink, kAlignLeft, 0.2f, 0.9f);
+    DrawText(&c, kFaceCondensedBold, 7, 53, 98, "COEF", ink, kAlignCentre, 0.4f, 0.55f);
+    DrawText(&c, kFaceCondensedBold, 8, scale.delayTop ? 97 : 101, 98, scale.coefRight, ink, kAlignRight, 0.2f, 0.9f);
     return c;
 }
 
