@@ -10,6 +10,7 @@
 #include "widgets/window_utils.h"
 #include "widgets/edit_box.h"
 #include "widgets/value_entry.h"
+#include "widgets/adjust_value.h"
 #include "widgets/image_button.h"
 #include "widgets/free_control.h"
 #include "widgets/slide.h"
@@ -17,3 +18,4 @@
 #include "widgets/list2d.h"
 #include "widgets/vgrid.h"
 #include "widgets/control_state.h"
+#include "widgets/rotatif.h"

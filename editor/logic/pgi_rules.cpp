@@ -1,0 +1,59 @@
+#include "editor/logic/pgi_rules.h"
+#include <cmath>
+
+PgiLevelShown PgiShowLevel(float stored) {
+    if (stored >= 0.0f) return {stored, 0.0f, 1.0f};
+    return {-stored, 1.0f, -1.0f};
+}
+
+float PgiToggledLevel(float stored, float toggleValue, float* sign) {
+    if (toggleValue == 1.0f) {
+        if (sign) *sign = -1.0f;
+        return -std::fabs(stored);
+    }
+    if (sign) *sign = 1.0f;
+    return std::fabs(stored);
+}
+
+PgiLevelChange PgiLevelKnobChange(int link, int id, float x, const float signs[2]) {
+    PgiLevelChange change = {0, 0, 0.0f, 0.0f, 0};
+    if (id != PGI_LEFT && id != PGI_RIGHT) return change;
+    change.left = x * signs[0];
+    change.right = x * signs[1];
+    if (link == 1) {
+        change.writeLeft = change.writeRight = 1;
+        change.followingKnob = id == PGI_LEFT ? PGI_RIGHT : PGI_LEFT;
+    } else {
+        change.writeLeft = id == PGI_LEFT;
+        change.writeRight = id == PGI_RIGHT;
+    }
+    return change;
+}
+
+PgiPreDelayChange PgiPreDelayKnobChange(int link, int id) {
+    if (id != PGI_LEFT && id != PGI_RIGHT) return {-1, 0};
+    if (link == 1) return {PGI_BOTH, id == PGI_LEFT ? PGI_RIGHT : PGI_LEFT};
+    return {id, 0};
+}
+
+namespace {
+
+// keepMask indices: pre-delay 0 and 1, dry level 96 and 97, wet level 98 and 99.
+const int kPgiFlags[] = {0, 1, 96, 97, 98, 99};
+
+}  // namespace
+
+const PgiKeepFlag kPgiKeepFlags[PGI_KEEP_CHECK_COUNT] = {{200, 0}, {300, 1}, {201, 96}, {301, 97}, {202, 98}, {302, 99}};
+
+int PgiKeepCommand(int32_t* keepMask, int id) {
+    if (id == 100 || id == 101) {
+        for (int flag : kPgiFlags) keepMask[flag] = id == 100 ? 1 : 0;
+        return 1;
+    }
+    for (const PgiKeepFlag& item : kPgiKeepFlags) {
+        if (item.id != id) continue;
+        keepMask[item.flag] = keepMask[item.flag] == 1 ? 0 : 1;
+        return 1;
+    }
+    return 0;
+}

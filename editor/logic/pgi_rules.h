@@ -1,0 +1,56 @@
+// The PGi panel's rules without its window: how a signed level in the record
+// shows as a magnitude knob and a polarity toggle, what a knob or a toggle
+// change stores, which channels a change reaches with the link on or off, and
+// the keep menu's commands. Any thread; the panel runs them on the
+// user-interface thread.
+#pragma once
+#include <cstdint>
+
+// Channel selectors of the Engine's per-field setters.
+enum { PGI_BOTH = 0, PGI_LEFT = 1, PGI_RIGHT = 2 };
+
+// A stored level s as the panel shows it: the knob at |s|, the toggle on
+// (1.0) exactly when s is below zero, the sign -1.0 then and +1.0 otherwise.
+// Minus zero is not below zero: it shows as +0 with the toggle off.
+struct PgiLevelShown {
+    float magnitude;
+    float toggle;
+    float sign;
+};
+PgiLevelShown PgiShowLevel(float stored);
+
+// The level a toggle change stores for the stored level s: exactly 1.0 turns
+// the polarity on (-|s|, so 0 becomes minus zero), anything else off (|s|).
+// *sign becomes the sign now shown.
+float PgiToggledLevel(float stored, float toggleValue, float* sign);
+
+// What a level knob (id 1 left, 2 right) turned to x writes: with the link on
+// both channels, each with its own sign, and the other knob follows; with the
+// link off only the knob's own channel. Nothing for another id.
+struct PgiLevelChange {
+    int writeLeft, writeRight;
+    float left, right;   // the levels to store
+    int followingKnob;   // PGI_LEFT or PGI_RIGHT: the knob set to x without notifying; 0 none
+};
+PgiLevelChange PgiLevelKnobChange(int link, int id, float x, const float signs[2]);
+
+// What a pre-delay knob (id 1 left, 2 right) writes: selector PGI_BOTH with the
+// link on (one locked write) and the other knob follows; its own channel with
+// the link off. selector -1 for another id.
+struct PgiPreDelayChange {
+    int selector;
+    int followingKnob;
+};
+PgiPreDelayChange PgiPreDelayKnobChange(int link, int id);
+
+// The keep menu: 100 keeps all six fields, 101 none, 200-202 and 300-302
+// toggle pre-delay, dry and wet of the left and the right channel. 1 when the
+// id is one of them.
+enum { PGI_KEEP_ITEM_COUNT = 8, PGI_KEEP_CHECK_COUNT = 6 };
+int PgiKeepCommand(int32_t* keepMask, int id);
+// The flag behind each checkable item, in the order 200, 300, 201, 301, 202, 302.
+struct PgiKeepFlag {
+    int id;
+    int flag;
+};
+extern const PgiKeepFlag kPgiKeepFlags[PGI_KEEP_CHECK_COUNT];
