@@ -6,6 +6,7 @@
 #include <cstring>
 #include "widgets/adjust_value.h"
 #include "widgets/class_names.h"
+#include "widgets/control_state.h"
 #include "widgets/drawing.h"
 #include "widgets/edit_box.h"
 #include "widgets/module.h"
@@ -21,7 +22,10 @@ const int kEditWidth = 100, kEditHeight = 20;
 
 void Redraw(HWND window) { InvalidateRect(window, nullptr, FALSE); }
 
-int Notify(RotatifState* state) { return TQ2CTL_Notify(&state->notify, state->id, state->model.value); }
+// Tells the owner the value; 0 when the owner's handler destroyed the knob.
+int NotifyStillThere(HWND window, RotatifState* state) {
+    return TQ2CTL_NotifyStillThere(window, state, &state->notify, state->id, state->model.value);
+}
 
 int InRange(const RotatifState* state, float value) {
     return value >= state->model.minimum && value <= state->model.maximum;
@@ -45,14 +49,14 @@ int SetValue(HWND window, RotatifState* state, float value) {
 // Sets and notifies, even when the value stays (default, limits, presets).
 void SetAndNotify(HWND window, RotatifState* state, float value) {
     SetValue(window, state, value);
-    Notify(state);
+    NotifyStillThere(window, state);
 }
 
 // Steps by n; notifies (with STYLE_NOTIFY_EVERY_CHANGE) when the value moved.
 void Step(HWND window, RotatifState* state, int n) {
     if (n == 0) return;
     float v = RotatifStepped(&state->model.mapping, state->model.value, state->model.step, n);
-    if (SetValue(window, state, v) && (state->style & STYLE_NOTIFY_EVERY_CHANGE)) Notify(state);
+    if (SetValue(window, state, v) && (state->style & STYLE_NOTIFY_EVERY_CHANGE)) NotifyStillThere(window, state);
 }
 
 POINT CentreOnScreen(HWND window, const RotatifState* state) {
@@ -61,11 +65,12 @@ POINT CentreOnScreen(HWND window, const RotatifState* state) {
     return point;
 }
 
-// A value typed in: taken (and notified) when it lies in the range.
-void TakeTyped(HWND window, RotatifState* state, float value) {
-    if (!InRange(state, value)) return;
+// A value typed in: taken (and notified) when it lies in the range. 0 when
+// the knob went away.
+int TakeTyped(HWND window, RotatifState* state, float value) {
+    if (!InRange(state, value)) return 1;
     SetValue(window, state, value);
-    Notify(state);
+    return NotifyStillThere(window, state);
 }
 
 // The edit box with the value's text; 0 when the knob went away meanwhile.
@@ -77,17 +82,18 @@ int EditInBox(HWND window, RotatifState* state, int decibel) {
         TQ2CTL_FormatNumber(state->model.value, text, sizeof text, state->model.decimals, 0, 0);
     POINT at = CentreOnScreen(window, state);
     char* answer = TQ2CTL_EditText(state->owner, kEntryStyle, at.x, at.y, kEditWidth, kEditHeight, text);
-    if (!RotatifStillThere(window, state)) {
+    if (!TQ2CTL_StillThere(window, state)) {
         TQ2CTL_FreeText(answer);
         return 0;
     }
+    int there = 1;
     if (answer && answer[0]) {
         double number = TQ2CTL_ParseNumber(answer);
         float value = decibel ? static_cast<float>(std::pow(10.0, number * 0.05)) : static_cast<float>(number);
-        TakeTyped(window, state, value);
+        there = TakeTyped(window, state, value);
     }
     TQ2CTL_FreeText(answer);
-    return RotatifStillThere(window, state);
+    return there;
 }
 
 void Edit(HWND window, RotatifState* state) {
@@ -97,7 +103,7 @@ void Edit(HWND window, RotatifState* state) {
     if (state->style & ROTATIF_ENTER_VALUE) {
         POINT at = CentreOnScreen(window, state);
         float value = TQ2CTL_EnterValue(state->owner, kEntryStyle, at.x, at.y, state->model.value);
-        if (!RotatifStillThere(window, state)) return;
+        if (!TQ2CTL_StillThere(window, state)) return;
         if (value != TQ2CTL_NO_VALUE) TakeTyped(window, state, value);
     }
 }
@@ -107,16 +113,15 @@ void Adjust(HWND window, RotatifState* state) {
     POINT at = CentreOnScreen(window, state);
     HWND dialog = TQ2CTL_AdjustValue(state->owner, window, state->style, at.x - 2, at.y - 2,
                                      ROTATIF_CMD_ADJUST_CLOSED, &state->notify, state->id, &state->model);
-    if (RotatifStillThere(window, state)) state->adjustDialog = dialog;
+    if (TQ2CTL_StillThere(window, state)) state->adjustDialog = dialog;
 }
 
 // ---- Drag ---------------------------------------------------------------------
 
 void BeginDrag(HWND window, RotatifState* state, int x, int y) {
-    SetFocus(window);
-    if (!RotatifStillThere(window, state)) return;
+    if (!TQ2CTL_TakeFocus(window, state)) return;
     if (state->pressed || !state->enabled) return;
-    SetCapture(window);
+    TQ2CTL_BeginCapture(window);
     state->lastX = x;
     state->lastY = y;
     state->pressed = 1;
@@ -138,7 +143,7 @@ void DragAngular(HWND window, RotatifState* state, int x, int y) {
             Redraw(window);
         }
     }
-    if (state->style & STYLE_NOTIFY_EVERY_CHANGE) Notify(state);
+    if (state->style & STYLE_NOTIFY_EVERY_CHANGE) NotifyStillThere(window, state);
 }
 
 void DragRelative(HWND window, RotatifState* state, int x, int y) {
@@ -165,12 +170,12 @@ void OnMouseMove(HWND window, RotatifState* state, int x, int y) {
 void EndDrag(HWND window, RotatifState* state) {
     if (!state->pressed) return;
     state->pressed = 0;
-    if (GetCapture() == window) ReleaseCapture();
-    if (!RotatifStillThere(window, state)) return;
+    TQ2CTL_EndCapture(window, nullptr);
+    if (!TQ2CTL_StillThere(window, state)) return;
     Redraw(window);
-    Notify(state);
-    if (!RotatifStillThere(window, state)) return;
-    if ((state->style & ROTATIF_SPRING_BACK) && SetValue(window, state, state->model.defaultValue)) Notify(state);
+    if (!NotifyStillThere(window, state)) return;
+    if ((state->style & ROTATIF_SPRING_BACK) && SetValue(window, state, state->model.defaultValue))
+        NotifyStillThere(window, state);
 }
 
 // ---- Other input ----------------------------------------------------------------
@@ -240,7 +245,7 @@ void OnFocus(HWND window, RotatifState* state, int focused) {
 void SetEnabled(HWND window, RotatifState* state, int enabled) {
     if (state->enabled == enabled) return;
     if (!enabled) EndDrag(window, state);  // a disabled knob takes no drag
-    if (!RotatifStillThere(window, state)) return;
+    if (!TQ2CTL_StillThere(window, state)) return;
     state->enabled = enabled;
     Redraw(window);
 }
@@ -283,19 +288,17 @@ LRESULT OnCommand(HWND window, RotatifState* state, WPARAM wParam, LPARAM lParam
 
 // ---- Life -----------------------------------------------------------------------------
 
-void OnPaint(HWND window, RotatifState* state) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    if (dc && state) PaintRotatif(window, state, dc);
-    EndPaint(window, &paint);
+void OnPaint(HWND window, const RotatifState* state) {
+    // The round face shows the panel around it: its background first.
+    TQ2CTL_OffscreenPaint paint(window);
+    if (!paint.dc) return;
+    TQ2CTL_DrawParentBackground(window, paint.dc);
+    if (TQ2CTL_StillThere(window, state)) PaintRotatif(state, paint.dc);
 }
 
-LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
-    const RotatifState* record = static_cast<const RotatifState*>(create->lpCreateParams);
-    if (!record) return -1;
-    RotatifState* state = static_cast<RotatifState*>(std::malloc(sizeof(RotatifState)));
+LRESULT OnCreate(HWND window, LPARAM lParam) {
+    RotatifState* state = TQ2CTL_AttachCreateRecord<RotatifState>(window, lParam);
     if (!state) return -1;
-    *state = *record;
     state->self = window;
     state->adjustDialog = nullptr;
     state->enabled = 1;
@@ -308,54 +311,48 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
     state->wheelRemainder = 0;
     state->menuTracking = 0;
     state->menu = BuildRotatifMenu(state);
-    SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(state));
     return 0;
 }
 
-void OnDestroy(HWND window) {
-    RotatifState* state = RotatifStateOf(window);
+void OnDestroy(HWND window, RotatifState* state) {
     if (!state) return;
     // The open adjust dialog goes first; it tells us with command 105, which
     // still finds the state.
     if (state->adjustDialog && IsWindow(state->adjustDialog)) DestroyWindow(state->adjustDialog);
-    SetWindowLongPtrA(window, 0, 0);
-    if (GetCapture() == window) ReleaseCapture();
+    state = TQ2CTL_ControlState<RotatifState>(window);
+    if (!state) return;
+    state->pressed = 0;
     if (state->menuTracking)
         EndMenu();  // the menu's caller destroys the menu once its loop is over
     else if (state->menu)
         DestroyMenu(state->menu);
-    std::free(state);
+    state->menu = nullptr;
+    TQ2CTL_ReleaseState(window);
+    TQ2CTL_EndCapture(window, nullptr);
 }
 
 }  // namespace
 
-RotatifState* RotatifStateOf(HWND window) {
-    return reinterpret_cast<RotatifState*>(GetWindowLongPtrA(window, 0));
-}
-
-int RotatifStillThere(HWND window, const RotatifState* state) {
-    return IsWindow(window) && RotatifStateOf(window) == state;
-}
-
 LRESULT CALLBACK RotatifWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // Until WM_CREATE has run (and after WM_DESTROY) there is no state: the
     // messages that need one then get the default processing.
-    RotatifState* state = RotatifStateOf(window);
+    RotatifState* state = TQ2CTL_ControlState<RotatifState>(window);
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
         case WM_NCCREATE:
-            SetWindowLongPtrA(window, 0, 0);
+            TQ2CTL_ClearState(window);
             break;
         case WM_CREATE:
-            return OnCreate(window, reinterpret_cast<const CREATESTRUCTA*>(lParam));
+            return OnCreate(window, lParam);
         case WM_DESTROY:
         case WM_NCDESTROY:
-            OnDestroy(window);
+            OnDestroy(window, state);
             break;
         case WM_CLOSE:
             DestroyWindow(window);
             return 0;
         case WM_PAINT:
+            if (!state) break;
             OnPaint(window, state);
             return 0;
         case WM_ERASEBKGND:
@@ -375,7 +372,7 @@ LRESULT CALLBACK RotatifWindowProc(HWND window, UINT message, WPARAM wParam, LPA
             return 0;
         case WM_CAPTURECHANGED:
             // Another window took the mouse: the drag ends as with the button.
-            if (state && reinterpret_cast<HWND>(lParam) != window) EndDrag(window, state);
+            if (state && TQ2CTL_CaptureTaken(window, lParam)) EndDrag(window, state);
             return 0;
         case WM_LBUTTONDBLCLK:
             if (state && state->enabled) SetAndNotify(window, state, state->model.defaultValue);
@@ -442,14 +439,7 @@ HWND TQ2CTL_CreateRotatif(HWND owner, int id, int x, int y, StyleWord style, HBI
     record.pointerWidth = 2;
     record.pointerPen = static_cast<uint16_t>(StyleForeground(style));
     record.pointerBrush = static_cast<uint16_t>(StyleBackground(style));
-    HWND knob = CreateWindowExA(0, TQ2CTL_CLASS_ROTATIF, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, y, record.width,
-                                record.height, owner, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                TQ2CTL_ModuleInstance(), &record);
-    if (knob) {
-        ShowWindow(knob, SW_SHOW);
-        UpdateWindow(knob);
-    }
-    return knob;
+    return TQ2CTL_CreateControl(TQ2CTL_CLASS_ROTATIF, owner, id, x, y, record.width, record.height, &record);
 }
 
 namespace {
@@ -457,7 +447,7 @@ namespace {
 RotatifState* KnobState(HWND knob) {
     if (!knob || !IsWindow(knob)) return nullptr;
     if (GetWindowLongPtrA(knob, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(RotatifWindowProc)) return nullptr;
-    return RotatifStateOf(knob);
+    return TQ2CTL_ControlState<RotatifState>(knob);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include "widgets/control_state.h"
 #include "widgets/module.h"
 #include "widgets/numbers.h"
 #include "widgets/rotatif_parts.h"
@@ -89,7 +90,7 @@ int ShowRotatifMenu(HWND window, RotatifState* state, int screenX, int screenY) 
     // editor: a knob destroyed meanwhile ends the menu and leaves it to us.
     state->menuTracking = 1;
     TrackPopupMenu(menu, TPM_LEFTBUTTON, screenX, screenY, 0, window, nullptr);
-    if (!RotatifStillThere(window, state)) {
+    if (!TQ2CTL_StillThere(window, state)) {
         DestroyMenu(menu);
         return 0;
     }

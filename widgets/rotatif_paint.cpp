@@ -1,7 +1,6 @@
 // The knob's picture: the face (through the round mask), the focus mark and
 // the pointer polygon at the value's angle; a cross instead of the pointer
-// while disabled. Drawn off-screen over what the window shows, then copied
-// in one go, so the pointer never flickers.
+// while disabled.
 #include <cmath>
 #include "widgets/drawing.h"
 #include "widgets/module.h"
@@ -41,7 +40,7 @@ void DrawPointer(const RotatifState* state, HDC dc) {
     SelectObject(dc, oldPen);
 }
 
-void Draw(const RotatifState* state, HDC dc) {
+void DrawKnob(const RotatifState* state, HDC dc) {
     if (!state->enabled) {
         DrawFace(state, dc, state->disabledPicture ? state->disabledPicture : state->picture);
         if (!state->disabledPicture) TQ2CTL_DrawCross(dc, 4, 4, state->width - 4, state->height - 4);
@@ -59,22 +58,4 @@ void Draw(const RotatifState* state, HDC dc) {
 
 }  // namespace
 
-void PaintRotatif(HWND, const RotatifState* state, HDC dc) {
-    // Off-screen: start from what the window shows (the panel's background
-    // around the round face), draw, copy back. Straight onto the window when
-    // no memory is left for that.
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP buffer = memory ? CreateCompatibleBitmap(dc, state->width, state->height) : nullptr;
-    if (!buffer) {
-        if (memory) DeleteDC(memory);
-        Draw(state, dc);
-        return;
-    }
-    HGDIOBJ old = SelectObject(memory, buffer);
-    BitBlt(memory, 0, 0, state->width, state->height, dc, 0, 0, SRCCOPY);
-    Draw(state, memory);
-    BitBlt(dc, 0, 0, state->width, state->height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(buffer);
-    DeleteDC(memory);
-}
+void PaintRotatif(const RotatifState* state, HDC dc) { DrawKnob(state, dc); }

@@ -3,11 +3,6 @@
 #pragma once
 #include "widgets/rotatif.h"
 
-RotatifState* RotatifStateOf(HWND window);
-// After a call-out (notification, focus change, menu, dialog) the owner may
-// have destroyed the knob: its state may be touched only while it is there.
-int RotatifStillThere(HWND window, const RotatifState* state);
-
 // The menu built at creation; none when it could not be made.
 HMENU BuildRotatifMenu(const RotatifState* state);
 // Renews the checks, the greying and the current value, then shows the menu
@@ -18,4 +13,5 @@ int ShowRotatifMenu(HWND window, RotatifState* state, int screenX, int screenY);
 // 20 log10(value) on a decibel knob, with the given decimals.
 void RotatifNumberText(const RotatifState* state, float value, int decimals, int sign, char* text, int size);
 
-void PaintRotatif(HWND window, const RotatifState* state, HDC dc);
+// Draws the knob over what dc holds (the panel's background).
+void PaintRotatif(const RotatifState* state, HDC dc);

@@ -217,12 +217,12 @@ TEST(ModuleClasses, AreRegisteredUnderTheirExactNames) {
         EXPECT_EQ(info.cbWndExtra, static_cast<int>(sizeof(LONG_PTR))) << c.name;
         EXPECT_EQ(info.hbrBackground, nullptr) << c.name;
         // A window made without a builder: the controls built on a creation
-        // record (I2p, Slide, the lists, the Vgrid) refuse it, every other
-        // class makes one that survives some input.
+        // record (I2p, Rotatif, Slide, the lists, the Vgrid) refuse it, every
+        // other class makes one that survives some input.
         HWND window = CreateWindowExA(0, c.name, "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, parent, nullptr,
                                       Self(), nullptr);
-        const char* needRecord[] = {TQ2CTL_CLASS_I2P, TQ2CTL_CLASS_SLIDE, TQ2CTL_CLASS_3DLIST, TQ2CTL_CLASS_2DLIST,
-                                    TQ2CTL_CLASS_VGRID};
+        const char* needRecord[] = {TQ2CTL_CLASS_I2P,    TQ2CTL_CLASS_ROTATIF, TQ2CTL_CLASS_SLIDE,
+                                    TQ2CTL_CLASS_3DLIST, TQ2CTL_CLASS_2DLIST,  TQ2CTL_CLASS_VGRID};
         bool refuses = false;
         for (const char* name : needRecord) refuses = refuses || std::strcmp(c.name, name) == 0;
         if (refuses) {

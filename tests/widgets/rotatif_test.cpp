@@ -59,7 +59,7 @@ protected:
         EXPECT_NE(knob, nullptr);
         return knob;
     }
-    static RotatifState* State(HWND knob) { return RotatifStateOf(knob); }
+    static RotatifState* State(HWND knob) { return TQ2CTL_ControlState<RotatifState>(knob); }
     static float Value(HWND knob) { return TQ2CTL_SendCommand(knob, TQ2CTL_CMD_GET_VALUE, 0.0f); }
     static void Set(HWND knob, float value) { TQ2CTL_SendCommand(knob, TQ2CTL_CMD_SET_VALUE, value); }
     static void Key(HWND knob, WPARAM key) { SendMessageA(knob, WM_KEYDOWN, key, 1); }
@@ -359,7 +359,7 @@ void CALLBACK RescueMenu(HWND, UINT, UINT_PTR timer, DWORD) {
 void OpenMenu(HWND knob, WPARAM keys = 0) {
     look = MenuLook();
     look.knob = knob;
-    look.menu = RotatifStateOf(knob)->menu;
+    look.menu = TQ2CTL_ControlState<RotatifState>(knob)->menu;
     SetTimer(nullptr, 0, 30, LookAtMenu);
     UINT_PTR rescue = SetTimer(nullptr, 0, 5000, RescueMenu);
     SendMessageA(knob, WM_RBUTTONDOWN, MK_RBUTTON | keys, At(16, 16));
@@ -517,7 +517,7 @@ TEST_F(Rotatif, PaintsTheFaceInItsCircleThePointerAndTheFocusDot) {
     const COLORREF white = RGB(255, 255, 255), blue = RGB(0, 0, 200);
     {
         Canvas canvas(32, 32, white);
-        PaintRotatif(knob, state, canvas.dc);
+        PaintRotatif(state, canvas.dc);
         EXPECT_EQ(canvas.At(0, 0), white);      // outside the circle
         EXPECT_EQ(canvas.At(5, 17), blue);      // the face
         EXPECT_EQ(canvas.At(17, 10), TQ2CTL_GetColor(10)) << std::hex << canvas.At(17, 10);  // the needle, up
@@ -528,7 +528,7 @@ TEST_F(Rotatif, PaintsTheFaceInItsCircleThePointerAndTheFocusDot) {
     Set(knob, 0.0f);  // the needle points at 220 degrees, lower left
     {
         Canvas canvas(32, 32, white);
-        PaintRotatif(knob, state, canvas.dc);
+        PaintRotatif(state, canvas.dc);
         EXPECT_EQ(canvas.At(17, 10), blue);
         EXPECT_EQ(canvas.At(11, 22), TQ2CTL_GetColor(10)) << std::hex << canvas.At(11, 22);
         EXPECT_EQ(canvas.At(17, 24), TQ2CTL_GetColor(2));  // the focus dot
@@ -539,7 +539,7 @@ TEST_F(Rotatif, PaintsTheFaceInItsCircleThePointerAndTheFocusDot) {
     Command(knob, 2);
     {
         Canvas canvas(32, 32, white);
-        PaintRotatif(knob, state, canvas.dc);
+        PaintRotatif(state, canvas.dc);
         EXPECT_EQ(canvas.At(16, 16), white);  // the cross's white inside
         EXPECT_EQ(canvas.At(17, 10), blue);   // no pointer
     }
