@@ -25,6 +25,27 @@ start_slot() {
   echo "wine prefix ready: $WINEPREFIX on display $DISPLAY"
 }
 
+# A prefix takes more than a gigabyte, nearly all of it DLLs that Wine only
+# reads. The first prefix is made once; the others start as hard-linked copies
+# of it. Wine saves a registry file by writing a new one and renaming it, so
+# the prefixes' registries and user files never share their contents.
+first_slot="${NIMBO_WINE_SLOT_LIST%% *}"
+nimbo_wine_slot "$first_slot"
+first_prefix="$WINEPREFIX"
+if ! [ -e "$first_prefix/system.reg" ]; then
+  mkdir -p "$first_prefix"
+  wineboot -i </dev/null >/dev/null 2>&1 || true
+  wine reg add 'HKCR\.txt' /ve /d txtfile /f </dev/null >/dev/null 2>&1 || true
+  wineserver -w </dev/null >/dev/null 2>&1 || true
+fi
+for slot in $NIMBO_WINE_SLOT_LIST; do
+  nimbo_wine_slot "$slot"
+  if [ "$WINEPREFIX" != "$first_prefix" ] && ! [ -e "$WINEPREFIX/system.reg" ]; then
+    rm -rf "$WINEPREFIX"
+    cp -al "$first_prefix" "$WINEPREFIX"
+  fi
+done
+
 for slot in $NIMBO_WINE_SLOT_LIST; do
   start_slot "$slot" &
 done
