@@ -1,5 +1,5 @@
 // The real save and load dialogs under Windows (Wine): a helper thread finds
-// each dialog, types the file name and presses OK, or reads and closes the
+// each dialog, types the file name and presses OK, and reads and closes a
 // failure message.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -37,40 +37,69 @@ HWND NameField(HWND dialog) {
     return nullptr;
 }
 
-// What the helper saw: the dialog was found, and the message text if one came.
+// Types name into the dialog's name field once the dialog has settled: its
+// own start-up may still write the field (slowly on a loaded machine), so the
+// text is read back after a round trip through the dialog's thread.
+bool TypeName(HWND dialog, const std::string& name) {
+    for (int tries = 0; tries < 100; ++tries) {
+        if (HWND field = NameField(dialog)) {
+            SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+            Sleep(100);
+            DWORD_PTR ignored = 0;
+            SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
+            char text[MAX_PATH] = "";
+            SendMessageA(field, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+            if (name == text) return true;
+        }
+        Sleep(100);
+    }
+    return false;
+}
+
+// What the helper saw: the dialog was found, and the text of the failure
+// message if one came (the message box is closed either way, so a failure
+// ends the call under test instead of leaving it waiting).
 struct Driver {
     std::thread thread;
     std::atomic<bool> foundDialog{false};
+    std::atomic<bool> callReturned{false};
     std::string message;
 
-    // name empty: cancel the dialog. expectMessage: afterwards close the
-    // message box of the same title and keep its text.
-    void Start(const char* title, std::string name, bool expectMessage = false) {
-        thread = std::thread([this, title, name, expectMessage] {
+    // name empty: cancel the dialog. The failure message of a save is titled
+    // "Save bank", of a load like the dialog.
+    void Start(const char* title, std::string name) {
+        std::string failureTitle = std::strcmp(title, "Save a bank") == 0 ? "Save bank" : title;
+        thread = std::thread([this, title, name, failureTitle] {
             HWND dialog = WaitForDialog(title);
             if (!dialog) return;
             foundDialog = true;
-            Sleep(200);  // let the dialog finish its own start-up
             if (name.empty()) {
                 PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
             } else {
+                TypeName(dialog, name);
                 HWND field = NameField(dialog);
-                SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
                 PostMessageA(field, WM_KEYDOWN, VK_RETURN, 0);  // Enter in the name field...
                 PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                              reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));  // ...which is OK
             }
-            if (!expectMessage) return;
-            HWND box = WaitForDialog(title, dialog);
-            if (!box) return;
-            char text[256] = "";
-            for (int id : {0xFFFF, 100})
-                if (GetDlgItemTextA(box, id, text, sizeof text)) break;
-            message = text;
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            // Until the call under test returns, close a failure message.
+            while (!callReturned) {
+                HWND box = FindWindowA("#32770", failureTitle.c_str());
+                if (box && box != dialog && IsWindowVisible(box)) {
+                    char text[256] = "";
+                    for (int id : {0xFFFF, 100})
+                        if (GetDlgItemTextA(box, id, text, sizeof text)) break;
+                    message = text;
+                    PostMessageA(box, WM_COMMAND, IDOK, 0);
+                    return;
+                }
+                Sleep(50);
+            }
         });
     }
+    // After the call under test has returned.
     void Join() {
+        callReturned = true;
         if (thread.joinable()) thread.join();
     }
 };
@@ -110,6 +139,7 @@ TEST_F(BankDialogTest, SaveAndLoadThroughTheDialogs) {
     int saved = SaveBank(nullptr, engine, 1);
     save.Join();
     ASSERT_TRUE(save.foundDialog);
+    EXPECT_EQ(save.message, "");
     ASSERT_EQ(saved, 1);
     std::string path = typed + ".bnk";
     EXPECT_EQ(ReadBytes(path).size(), 42900u);
@@ -122,6 +152,7 @@ TEST_F(BankDialogTest, SaveAndLoadThroughTheDialogs) {
     int loaded = LoadBank(nullptr, engine, 2);
     load.Join();
     ASSERT_TRUE(load.foundDialog);
+    EXPECT_EQ(load.message, "");
     ASSERT_EQ(loaded, 1);
     EXPECT_EQ(Stored("B1"), path);
     EXPECT_EQ(GetProtected(engine->banks, 2), 0);
@@ -135,6 +166,7 @@ TEST_F(BankDialogTest, SaveAndLoadThroughTheDialogs) {
     again.Start("Save a bank", other);
     EXPECT_EQ(SaveBank(nullptr, engine, 2), 1);
     again.Join();
+    EXPECT_EQ(again.message, "");
     EXPECT_EQ(ReadBytes(other).size(), 42900u);
 }
 
@@ -151,7 +183,7 @@ TEST_F(BankDialogTest, CancelAndFailure) {
     std::string bad = TestPath("bad.bnk");
     WriteBytes(bad, std::vector<unsigned char>(300, 0x41));
     Driver failing;
-    failing.Start("Load bank", bad, true);
+    failing.Start("Load bank", bad);
     EXPECT_EQ(LoadBank(nullptr, engine, 1), 0);
     failing.Join();
     EXPECT_EQ(failing.message, "Failed to load bank...\n");
