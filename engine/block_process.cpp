@@ -8,6 +8,7 @@
 #include "bank/engine.h"
 #include "engine/coefficients.h"
 #include "engine/network.h"
+#include "engine/output_guard.h"
 
 namespace {
 
@@ -232,6 +233,56 @@ void ProcessChannel(ChannelState* channel, const float* oldValues, const float* 
     RunStoredSection<Accumulate>(channel, in + ramped, out + ramped, count - ramped);
 }
 
+// The output check after a channel's block (see output_guard.h). Where the
+// block overwrites what the second pass needs (the host's samples when
+// accumulating, the input when processing in place), those are kept aside
+// first, in pieces of this many samples.
+enum { kGuardPiece = 1024 };
+static_assert(int(kGuardPiece) >= int(kRampLength), "a ramp fits the first piece");
+
+// The channel's memory silenced and the block written again with its dry path
+// alone. oldValues as for ProcessChannel; base: the host's samples kept aside
+// (accumulating) or none.
+void RecoverChannel(ChannelState* channel, const float* oldValues, const float* in, const float* base, float* out,
+                    int32_t count) {
+    SilenceChannel(channel);
+    float dry[kRampLength];
+    int32_t ramped = 0;
+    if (oldValues) {  // the dry row of the ramp, as BuildRamp forms it
+        float step = (channel->dryGain - oldValues[kDry]) * 0.020833334f;
+        for (int j = 0; j < kRampLength; ++j) dry[j] = oldValues[kDry] + static_cast<float>(j + 1) * step;
+        ramped = std::min<int32_t>(count, kRampLength);
+    }
+    WriteDryOnly(in, base, out, count, dry, ramped, channel->dryGain);
+}
+
+// ProcessChannel, then one check of what the block wrote: a value that is not
+// a finite number silences the channel's memory and leaves the block with its
+// dry path alone; the next block plays on from silence.
+template <bool Accumulate>
+void ProcessChannelChecked(ChannelState* channel, const float* oldValues, const float* in, float* out,
+                           int32_t count) {
+    if (!Accumulate && in != out) {
+        ProcessChannel<false>(channel, oldValues, in, out, count);
+        if (!SamplesAreFinite(out, count)) RecoverChannel(channel, oldValues, in, nullptr, out, count);
+        return;
+    }
+    // Cutting a block into pieces changes no sample; only the first piece
+    // ramps (it holds the first 48 samples).
+    const bool inPlace = in == out;
+    float kept[kGuardPiece];
+    for (int32_t done = 0; done < count;) {
+        int32_t piece = std::min<int32_t>(count - done, kGuardPiece);
+        const float* pieceOld = done == 0 ? oldValues : nullptr;
+        std::copy(out + done, out + done + piece, kept);
+        ProcessChannel<Accumulate>(channel, pieceOld, in + done, out + done, piece);
+        if (!SamplesAreFinite(out + done, piece))
+            RecoverChannel(channel, pieceOld, inPlace ? kept : in + done, Accumulate ? kept : nullptr, out + done,
+                           piece);
+        done += piece;
+    }
+}
+
 // Audio thread. Takes the lock at entry and exit only.
 template <bool Accumulate>
 void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR, int32_t frames) {
@@ -261,9 +312,9 @@ void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* ou
     const int channels = engine->channels;
     LockLeave(&engine->lock);
 
-    ProcessChannel<Accumulate>(&engine->channel[0], rampDue ? oldValues[0] : nullptr, inL, outL, frames);
+    ProcessChannelChecked<Accumulate>(&engine->channel[0], rampDue ? oldValues[0] : nullptr, inL, outL, frames);
     if (channels != 1 && inR && outR)
-        ProcessChannel<Accumulate>(&engine->channel[1], rampDue ? oldValues[1] : nullptr, inR, outR, frames);
+        ProcessChannelChecked<Accumulate>(&engine->channel[1], rampDue ? oldValues[1] : nullptr, inR, outR, frames);
 
     LockEnter(&engine->lock);
     engine->processing = 0;

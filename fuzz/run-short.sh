@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-for target in bank_image_fuzz clipboard_block_fuzz; do
+for target in bank_image_fuzz clipboard_block_fuzz block_process_fuzz; do
   binary="$build/bin/$target"
   if [ ! -x "$binary" ]; then
     echo "run-short: $binary not built" >&2

@@ -1,0 +1,286 @@
+// A record or an input that holds anything: the derived values stay inside
+// their limits, the output stays finite, and a poisoned channel starts afresh.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+#include "engine/block_process.h"
+#include "engine/coefficients.h"
+#include "engine/output_guard.h"
+#include "tests/engine/engine_fixture.h"
+
+using namespace testing_engine;
+
+namespace {
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+
+// "R1 PLATE 1" with one field (index 0..68) set on both channels.
+PresetRecord PlateWith(int field, float value) {
+    PresetRecord record = FactoryRecord(1);
+    SetChannelParam(&record.left, field, value);
+    SetChannelParam(&record.right, field, value);
+    return record;
+}
+
+enum { kRefFeedback1 = 13, kDecayFeedback = 34 };
+
+// The records a damaged project brought: each once gave NaN or infinite output
+// that never came back.
+struct HostileCase {
+    const char* what;
+    int field;
+    float value;
+};
+const HostileCase kHostileCases[] = {
+    {"decay feedback 1.5", kDecayFeedback, 1.5f},   {"decay feedback NaN", kDecayFeedback, kNaN},
+    {"decay feedback +inf", kDecayFeedback, kInf},  {"REF 1 feedback NaN", kRefFeedback1, kNaN},
+    {"decay feedback 1e30", kDecayFeedback, 1e30f}, {"REF 1 feedback -3", kRefFeedback1, -3.0f},
+};
+
+// Renders `in` on both channels in blocks of 512, replacing.
+void RenderBlocks(Engine** engine, const std::vector<float>& in, std::vector<float>* outL, std::vector<float>* outR) {
+    outL->assign(in.size(), 0.0f);
+    outR->assign(in.size(), 0.0f);
+    for (size_t at = 0; at < in.size(); at += 512) {
+        int n = static_cast<int>(std::min<size_t>(512, in.size() - at));
+        ProcessReplace(engine, in.data() + at, in.data() + at, outL->data() + at, outR->data() + at, n);
+    }
+}
+
+size_t CountNotFinite(const std::vector<float>& samples) {
+    size_t count = 0;
+    for (float x : samples) count += std::isfinite(x) ? 0 : 1;
+    return count;
+}
+
+// An impulse, then noise, then silence for the tail.
+std::vector<float> DemoInput() {
+    std::vector<float> in = Noise(3 * 44100, 31);
+    in[0] = 1.0f;
+    std::fill(in.begin() + 44100, in.end(), 0.0f);
+    std::fill(in.begin() + 1, in.begin() + 4410, 0.0f);
+    return in;
+}
+
+TEST(HostileRecord, DerivedValuesStayInsideTheirLimits) {
+    struct Case {
+        float value;
+        float loop, damping, level;  // what a loop gain, a damping, a level become
+    };
+    const Case cases[] = {
+        {kNaN, 0.0f, 0.0f, 0.0f},
+        {kInf, 0.0f, 0.0f, 0.0f},
+        {-kInf, 0.0f, 0.0f, 0.0f},
+        {1e30f, kLoopGainLimit, kDampingLimit, kLevelLimit},
+        {-3.0f, -kLoopGainLimit, -3.0f, -3.0f},
+        {1.5f, kLoopGainLimit, 1.5f, 1.5f},
+        {-1.0f, -kLoopGainLimit, -1.0f, -1.0f},
+        {150.0f, kLoopGainLimit, 150.0f, kLevelLimit},
+        {-2000.0f, -kLoopGainLimit, -kDampingLimit, -kLevelLimit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        BareEngine engine;
+        PresetRecord record = FactoryRecord(1);
+        ChannelParams& p = record.right;
+        p.colorCoef = p.decayFeedback = p.decayFreqResp = c.value;
+        for (int i = 0; i < 10; ++i) p.refFeedback[i] = p.refFreqResp[i] = c.value;
+        for (int i = 0; i < 4; ++i) p.diffuseGain[i] = p.diffuseDamp[i] = c.value;
+        p.dryLevel = p.colorDirect = p.earlyDirect = c.value;
+        p.wetLevel = c.value;
+        p.wetTrim = 1.0f;
+        CopyInRecord(engine.engine, &record);
+        ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
+
+        const ChannelState& ch = engine->channel[1];
+        const float loop = c.loop + 1e-30f;
+        for (const DelayLine* comb : {&ch.refComb[0], &ch.refComb[9], &ch.decayComb}) {
+            EXPECT_EQ(comb->gain, loop);
+            EXPECT_EQ(comb->coef, loop);
+            EXPECT_EQ(comb->norm, 1.0f - GuardedMagnitude(c.loop));
+        }
+        EXPECT_EQ(ch.colorLine.gain, loop);
+        EXPECT_EQ(ch.colorLine.coef, 1.0f - GuardedMagnitude(c.loop));
+        for (const DelayLine& stage : ch.diffuser) {
+            EXPECT_EQ(Bits(stage.gain), Bits(c.loop));  // not a number: +0.0, the diffuser is off
+            EXPECT_EQ(stage.coef, c.damping + 1e-30f);
+            EXPECT_EQ(stage.norm, 1.0f / (1.0f + GuardedMagnitude(c.damping)));
+        }
+        for (float gain : {ch.dryGain, ch.wetGain, ch.colorDirectGain, ch.earlyDirectGain})
+            EXPECT_EQ(gain, c.level + 1e-30f);
+        // The record itself is kept as it came.
+        PresetRecord back;
+        CopyOutRecord(engine.engine, &back);
+        EXPECT_EQ(std::memcmp(&back, &record, sizeof record), 0);
+    }
+}
+
+TEST(HostileRecord, TwoLargeFieldsMakeAWetGainAtItsLimit) {
+    BareEngine engine;
+    PresetRecord record = FactoryRecord(1);
+    record.left.wetLevel = 1e30f;
+    record.left.wetTrim = 1e30f;    // the product overflows
+    record.right.wetLevel = -1e20f;
+    record.right.wetTrim = 1e-22f;  // the product is small: kept
+    CopyInRecord(engine.engine, &record);
+    ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
+    EXPECT_EQ(engine->channel[0].wetGain, kLevelLimit);
+    EXPECT_EQ(engine->channel[1].wetGain, -1e20f * 1e-22f + 1e-30f);
+}
+
+TEST(HostileRecord, TheDamagedProjectsRecordsRenderFinite) {
+    const std::vector<float> in = DemoInput();
+    for (const HostileCase& c : kHostileCases) {
+        SCOPED_TRACE(c.what);
+        BareEngine engine;
+        PresetRecord record = PlateWith(c.field, c.value);
+        CopyInRecord(engine.engine, &record);
+        ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
+        Clear(engine.engine);
+        std::vector<float> outL, outR;
+        RenderBlocks(&engine.engine, in, &outL, &outR);
+        EXPECT_EQ(CountNotFinite(outL), 0u);
+        EXPECT_EQ(CountNotFinite(outR), 0u);
+        // The dry path plays as with the sane preset, and so does a reverb
+        // tail once the input has stopped.
+        EXPECT_NEAR(outL[0], 0.70794576f, 0.05f);
+        float tail = 0.0f;
+        for (size_t j = 44100 + 2205; j < 44100 + 22050; ++j) tail = std::max(tail, std::fabs(outR[j]));
+        EXPECT_GT(tail, 1e-4f);
+        PresetRecord back;
+        CopyOutRecord(engine.engine, &back);
+        EXPECT_EQ(std::memcmp(&back, &record, sizeof record), 0);
+    }
+}
+
+TEST(HostileRecord, ASaneRecordAfterAHostileOneSoundsAsOnAFreshReverb) {
+    const PresetRecord plate = FactoryRecord(1);
+    const std::vector<float> loud = Noise(44100, 41);
+    const std::vector<float> after = DemoInput();
+    BareEngine fresh;
+    CopyInRecord(fresh.engine, &plate);
+    ASSERT_EQ(Configure(fresh.engine, 44100.0f, 2), 1);
+    Clear(fresh.engine);
+    std::vector<float> expectedL, expectedR;
+    RenderBlocks(&fresh.engine, after, &expectedL, &expectedR);
+
+    for (const HostileCase& c : kHostileCases) {
+        SCOPED_TRACE(c.what);
+        BareEngine engine;
+        PresetRecord hostile = PlateWith(c.field, c.value);
+        CopyInRecord(engine.engine, &hostile);
+        ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
+        Clear(engine.engine);
+        std::vector<float> outL, outR;
+        RenderBlocks(&engine.engine, loud, &outL, &outR);
+        CopyInRecord(engine.engine, &plate);
+        RenderBlocks(&engine.engine, after, &outL, &outR);
+        EXPECT_EQ(CountNotFinite(outL) + CountNotFinite(outR), 0u);
+        // Once the hostile tail has died away, the plate plays as it always does.
+        for (size_t j = 2 * 44100; j < after.size(); ++j) {
+            ASSERT_NEAR(outL[j], expectedL[j], 1e-6f) << j;
+            ASSERT_NEAR(outR[j], expectedR[j], 1e-6f) << j;
+        }
+    }
+}
+
+TEST(OutputGuard, FindsEveryNonFiniteSampleWhereverItIs) {
+    // Every alignment of the buffer and every place of the bad sample: the
+    // unaligned head, the vector body, the tail.
+    alignas(16) float buffer[300];
+    for (int offset = 0; offset < 4; ++offset)
+        for (int count : {0, 1, 3, 31, 32, 33, 100, 257}) {
+            float* samples = buffer + offset;
+            for (int j = 0; j < count; ++j) samples[j] = (j % 7 - 3) * 0.3f;
+            ASSERT_EQ(SamplesAreFinite(samples, count), 1) << offset << " " << count;
+            for (int bad = 0; bad < count; ++bad)
+                for (float value : {kNaN, kInf, -kInf}) {
+                    float kept = samples[bad];
+                    samples[bad] = value;
+                    ASSERT_EQ(SamplesAreFinite(samples, count), 0) << offset << " " << count << " " << bad;
+                    samples[bad] = kept;
+                }
+        }
+    // The largest finite values pass, one at a time; a block of them is broken.
+    float huge[64];
+    std::fill(huge, huge + 64, 0.0f);
+    huge[5] = std::numeric_limits<float>::max();
+    huge[40] = -std::numeric_limits<float>::max();
+    EXPECT_EQ(SamplesAreFinite(huge, 64), 1);
+}
+
+// A block of noise with one bad sample in the middle, after a second of
+// noise: the block is written with its dry path alone and the reverb starts
+// afresh from the next block on.
+TEST(OutputGuard, ABadInputSampleSilencesTheWetPartAndTheReverbStartsAfresh) {
+    const PresetRecord plate = FactoryRecord(1);
+    const float dry = 0.70794576f + 1e-30f;
+    enum Mode { kReplace, kAccumulate, kReplaceInPlace };
+    for (Mode mode : {kReplace, kAccumulate, kReplaceInPlace})
+        for (float bad : {kNaN, kInf, -kInf}) {
+            SCOPED_TRACE(testing::Message() << bad << " mode " << mode);
+            BareEngine engine;
+            CopyInRecord(engine.engine, &plate);
+            ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
+            Clear(engine.engine);
+            std::vector<float> warm = Noise(44100, 5), warmL, warmR;
+            RenderBlocks(&engine.engine, warm, &warmL, &warmR);
+
+            std::vector<float> in = Noise(1500, 6), outL(1500, 0.25f), outR(1500, 0.25f);
+            in[1200] = bad;
+            if (mode == kAccumulate) {
+                ProcessAccumulate(&engine.engine, in.data(), in.data(), outL.data(), outR.data(), 1500);
+            } else if (mode == kReplace) {
+                ProcessReplace(&engine.engine, in.data(), in.data(), outL.data(), outR.data(), 1500);
+            } else {
+                outL = outR = in;
+                ProcessReplace(&engine.engine, outL.data(), outR.data(), outL.data(), outR.data(), 1500);
+            }
+            // Accumulating and in-place calls are checked in pieces of 1024
+            // samples: the first piece keeps its reverb.
+            for (int j = mode == kReplace ? 0 : 1024; j < 1500; ++j) {
+                float expected = (mode == kAccumulate ? 0.25f : 0.0f) + (j == 1200 ? 0.0f : (in[j] + 1e-30f) * dry);
+                ASSERT_EQ(outL[j], expected) << j;
+                ASSERT_EQ(outR[j], expected) << j;
+            }
+
+            BareEngine fresh;
+            CopyInRecord(fresh.engine, &plate);
+            ASSERT_EQ(Configure(fresh.engine, 44100.0f, 2), 1);
+            Clear(fresh.engine);
+            std::vector<float> next = DemoInput(), gotL, gotR, expectedL, expectedR;
+            RenderBlocks(&engine.engine, next, &gotL, &gotR);
+            RenderBlocks(&fresh.engine, next, &expectedL, &expectedR);
+            for (size_t j = 0; j < next.size(); ++j) {
+                ASSERT_EQ(Bits(gotL[j]), Bits(expectedL[j])) << j;
+                ASSERT_EQ(Bits(gotR[j]), Bits(expectedR[j])) << j;
+            }
+        }
+}
+
+TEST(OutputGuard, FiniteInputOfAbsurdSizeGivesFiniteOutput) {
+    // Samples near the float range overflow the network (and, at the
+    // record's +40 dB dry level, the dry path); what comes out stays finite,
+    // and ordinary input after them plays ordinary sound.
+    PresetRecord record = FactoryRecord(1);
+    record.left.dryLevel = 1e10f;  // held at the level limit
+    for (float huge : {3e38f, -3.4e38f, 1e37f}) {
+        SCOPED_TRACE(huge);
+        BareEngine engine;
+        CopyInRecord(engine.engine, &record);
+        ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
+        Clear(engine.engine);
+        std::vector<float> in(4 * 44100, huge), outL, outR;
+        for (size_t j = 44100; j < in.size(); ++j) in[j] = 0.0f;
+        for (size_t j = 2 * 44100; j < in.size(); j += 100) in[j] = 0.5f;
+        RenderBlocks(&engine.engine, in, &outL, &outR);
+        EXPECT_EQ(CountNotFinite(outL) + CountNotFinite(outR), 0u);
+        for (size_t j = 3 * 44100; j < in.size(); ++j) {
+            ASSERT_LT(std::fabs(outL[j]), 60.0f) << j;
+            ASSERT_LT(std::fabs(outR[j]), 2.0f) << j;
+        }
+    }
+}
+
+}  // namespace
