@@ -1,6 +1,7 @@
 // Pictures of the editor for people to look at: loads the built plug-in
 // through the test host, opens its editor in a window of our own, and writes
-// BMP files of the main window and of every bitmap resource of the library.
+// BMP files of the main window, of its panels and of every bitmap resource of
+// the library.
 // Usage (under Wine): nimbo_snapshot.exe <output folder>
 #include <windows.h>
 #include <cstdio>
@@ -72,6 +73,39 @@ HBITMAP GrabClient(HWND window, int width, int height) {
     return bitmap;
 }
 
+void ClickAt(HWND window, POINT place) {
+    HWND control = ChildWindowFromPoint(window, place);
+    if (!control || control == window) return;
+    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+}
+
+const POINT kCpiButton = {75, 76};
+const char kCpiTitle[] = "CPi (Color Panel Interface)";
+const int kCpiWidth = 340;
+const int kCpiHeight = 300;
+
+// Opens a panel with its button of the main window, clicks the given controls
+// of the panel, writes the panel's client area and closes the panel.
+int WritePanel(HWND mainWindow, POINT button, const char* title, int width, int height,
+               std::vector<POINT> clicks, const std::string& path) {
+    ClickAt(mainWindow, button);
+    PumpMessages(300);
+    HWND panel = FindWindowA(nullptr, title);
+    if (!panel) {
+        std::fprintf(stderr, "panel \"%s\" did not open\n", title);
+        return 0;
+    }
+    for (POINT place : clicks) ClickAt(panel, place);
+    PumpMessages(400);
+    HBITMAP picture = GrabClient(panel, width, height);
+    int written = WriteBitmap(picture, path);
+    DeleteObject(picture);
+    SendMessageA(panel, WM_CLOSE, 0, 0);
+    PumpMessages(100);
+    return written;
+}
+
 HWND CreateHostWindow() {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = DefWindowProcA;
@@ -136,6 +170,12 @@ int main(int argc, char** argv) {
     main = GrabClient(host, kEditorWidth, kEditorHeight);
     if (!WriteBitmap(main, folder + "\\editor_main_off.bmp")) ++failures;
     DeleteObject(main);
+
+    // The CPi panel with the link off, the left pad switched to mode 2 and
+    // the right one to mode 6 (each keeps its crosshair).
+    if (!WritePanel(window, kCpiButton, kCpiTitle, kCpiWidth, kCpiHeight, {{5, 5}, {69, 100}, {255, 130}},
+                    folder + "\\panel_cpi.bmp"))
+        ++failures;
     Dispatch(effect, effEditClose);
     DestroyWindow(host);
     Dispatch(effect, effClose);
