@@ -43,16 +43,16 @@ const int kPgiFlags[] = {0, 1, 96, 97, 98, 99};
 
 }  // namespace
 
-const PgiKeepFlag kPgiKeepFlags[PGI_KEEP_CHECK_COUNT] = {{200, 0}, {300, 1}, {201, 96}, {301, 97}, {202, 98}, {302, 99}};
+const KeepCheck kPgiKeepChecks[PGI_KEEP_CHECK_COUNT] = {{200, 0}, {300, 1}, {201, 96}, {301, 97}, {202, 98}, {302, 99}};
 
 int PgiKeepCommand(int32_t* keepMask, int id) {
     if (id == 100 || id == 101) {
-        for (int flag : kPgiFlags) keepMask[flag] = id == 100 ? 1 : 0;
+        SetKeepFlags(keepMask, kPgiFlags, 6, id == 100 ? 1 : 0);
         return 1;
     }
-    for (const PgiKeepFlag& item : kPgiKeepFlags) {
-        if (item.id != id) continue;
-        keepMask[item.flag] = keepMask[item.flag] == 1 ? 0 : 1;
+    for (const KeepCheck& item : kPgiKeepChecks) {
+        if (item.id != static_cast<unsigned>(id)) continue;
+        ToggleKeepFlag(keepMask, item.index);
         return 1;
     }
     return 0;

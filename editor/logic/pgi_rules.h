@@ -5,6 +5,7 @@
 // user-interface thread.
 #pragma once
 #include <cstdint>
+#include "editor/logic/keep_flags.h"
 
 // Channel selectors of the Engine's per-field setters.
 enum { PGI_BOTH = 0, PGI_LEFT = 1, PGI_RIGHT = 2 };
@@ -46,11 +47,8 @@ PgiPreDelayChange PgiPreDelayKnobChange(int link, int id);
 // The keep menu: 100 keeps all six fields, 101 none, 200-202 and 300-302
 // toggle pre-delay, dry and wet of the left and the right channel. 1 when the
 // id is one of them.
-enum { PGI_KEEP_ITEM_COUNT = 8, PGI_KEEP_CHECK_COUNT = 6 };
+enum { PGI_KEEP_CHECK_COUNT = 6 };
 int PgiKeepCommand(int32_t* keepMask, int id);
-// The flag behind each checkable item, in the order 200, 300, 201, 301, 202, 302.
-struct PgiKeepFlag {
-    int id;
-    int flag;
-};
-extern const PgiKeepFlag kPgiKeepFlags[PGI_KEEP_CHECK_COUNT];
+// The flag behind each checkable item, in the order 200, 300, 201, 301, 202,
+// 302; "Keep All Parameters" and "Keep nothing" never carry a check.
+extern const KeepCheck kPgiKeepChecks[PGI_KEEP_CHECK_COUNT];
