@@ -84,6 +84,10 @@ const POINT kCpiButton = {75, 76};
 const char kCpiTitle[] = "CPi (Color Panel Interface)";
 const int kCpiWidth = 340;
 const int kCpiHeight = 300;
+const POINT kPgiButton = {45, 76};
+const char kPgiTitle[] = "PGi (Pre-delay & Gain Interface)";
+const int kPgiWidth = 376;
+const int kPgiHeight = 106;
 
 // Opens a panel with its button of the main window, clicks the given controls
 // of the panel, writes the panel's client area and closes the panel.
@@ -175,6 +179,11 @@ int main(int argc, char** argv) {
     // the right one to mode 6 (each keeps its crosshair).
     if (!WritePanel(window, kCpiButton, kCpiTitle, kCpiWidth, kCpiHeight, {{5, 5}, {69, 100}, {255, 130}},
                     folder + "\\panel_cpi.bmp"))
+        ++failures;
+    // The PGi panel with the link off, the right wet level's polarity
+    // switched on and the focus on the left dry knob.
+    if (!WritePanel(window, kPgiButton, kPgiTitle, kPgiWidth, kPgiHeight, {{5, 5}, {310, 50}, {150, 15}},
+                    folder + "\\panel_pgi.bmp"))
         ++failures;
     Dispatch(effect, effEditClose);
     DestroyWindow(host);
