@@ -13,6 +13,7 @@
 // mode 6 may be shown in another mode that covers it.
 #include "editor/logic/cpi_pads.h"
 #include <cstring>
+#include "editor/logic/keep_flags.h"
 
 namespace {
 
@@ -213,20 +214,19 @@ void CpiResetPad(CpiPads* pads, int channel, CpiEffects* effects) {
 }
 
 int CpiKeepCommand(int32_t* keepMask, int id) {
+    static const int kColourFlags[] = {kKeepLeftColorDelay, kKeepLeftColorCoef, kKeepRightColorDelay,
+                                       kKeepRightColorCoef};
     switch (id) {
         case 100:
-        case 101: {
-            const int32_t value = id == 100 ? 1 : 0;
-            keepMask[kKeepLeftColorDelay] = keepMask[kKeepLeftColorCoef] = value;
-            keepMask[kKeepRightColorDelay] = keepMask[kKeepRightColorCoef] = value;
+        case 101:
+            SetKeepFlags(keepMask, kColourFlags, 4, id == 100 ? 1 : 0);
             return 1;
-        }
-        case 200:
-            keepMask[kKeepLeftColorDelay] = keepMask[kKeepLeftColorDelay] == 1 ? 0 : 1;
+        case 200:  // the coefficient follows the delay's new flag
+            ToggleKeepFlag(keepMask, kKeepLeftColorDelay);
             keepMask[kKeepLeftColorCoef] = keepMask[kKeepLeftColorDelay];
             return 1;
         case 300:
-            keepMask[kKeepRightColorDelay] = keepMask[kKeepRightColorDelay] == 1 ? 0 : 1;
+            ToggleKeepFlag(keepMask, kKeepRightColorDelay);
             keepMask[kKeepRightColorCoef] = keepMask[kKeepRightColorDelay];
             return 1;
         default:
