@@ -31,6 +31,15 @@ float TenStepsUp(float v) { return 10.0f * 0.01f + v; }
 
 class PgiPanelTest : public EditorTest {
 protected:
+    // Each test starts the widget library afresh: with no stored "Rot_Mode"
+    // its knobs start in the default mode 1 (inverse, not angular).
+    void SetUp() override {
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, "Quarn_Audio\\TQ2CTL\\Nimbo-V1&Q", 0, KEY_SET_VALUE, &key) == 0) {
+            RegDeleteValueA(key, "Rot_Mode");
+            RegCloseKey(key);
+        }
+    }
     HWND OpenPgi(AEffect* effect) {
         host = NewHostWindow();
         main = OpenEditor(effect, host);
@@ -252,6 +261,41 @@ TEST_F(PgiPanelTest, AChunkRestoreWhileOpenMovesTheKnobsAndShowsOutOfRangeValues
     EXPECT_EQ(kept.right.preDelay, 5.0f);
     EXPECT_EQ(kept.left.dryLevel, -3.0f);
     EXPECT_TRUE(std::isnan(kept.right.dryLevel));
+}
+
+TEST_F(PgiPanelTest, AngularModePinsInTheDeadZoneAndTheModesTurnTheWheelRound) {
+    AEffect* effect = NewEffect();
+    HWND panel = OpenPgi(effect);
+    ASSERT_NE(panel, nullptr);
+    HWND knob = ControlAt(panel, kPreDelay[1]);
+    Choose(knob, 12);  // "Angular Mousemove Mode": Rot_Mode 1 becomes 3
+    SendMessageA(knob, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(17, 17));
+    const struct {
+        int x, y;
+        float expected;
+    } points[] = {{22, 29, 1.0f}, {12, 29, 0.0f}, {27, 27, 1.0f}, {7, 27, 0.0f}};  // both sides of the gap below
+    for (const auto& p : points) {
+        SendMessageA(knob, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        const PresetRecord record = Chunk(effect);
+        EXPECT_EQ(record.right.preDelay, p.expected) << p.x << "," << p.y;
+        EXPECT_EQ(record.left.preDelay, p.expected) << p.x << "," << p.y;
+    }
+    SendMessageA(knob, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(17, 5));  // straight up
+    EXPECT_NEAR(Chunk(effect).right.preDelay, 130.0f / 261.0f, 1e-4f);
+    SendMessageA(knob, WM_LBUTTONUP, 0, MAKELPARAM(17, 5));
+    const float up = Chunk(effect).right.preDelay;
+
+    // Rot_Mode 3: the inverse bit is set, so a notch up lowers the value,
+    // and "Inverse Mousemove Mode" changes nothing.
+    Choose(knob, 10);
+    SendMessageA(knob, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(60, 60));
+    const float lowered = Chunk(effect).right.preDelay;
+    EXPECT_FLOAT_EQ(lowered, up - 5 * 0.002f);
+    Choose(knob, 12);  // back to 1
+    Choose(knob, 10);  // 0: a notch up raises the value
+    SendMessageA(knob, WM_MOUSEWHEEL, MAKEWPARAM(0, 240), MAKELPARAM(60, 60));
+    EXPECT_FLOAT_EQ(Chunk(effect).right.preDelay, lowered + 10 * 0.002f);
+    Choose(knob, 10);  // 1 again, for the next test
 }
 
 struct KeepLook {
