@@ -13,6 +13,6 @@ $SUDO apt-get install -y -q --no-install-recommends \
   mingw-w64 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 \
   wine wine32 wine64 xvfb xauth \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
-  libsndfile1-dev libpng-dev zlib1g-dev libcairo2-dev \
+  libsndfile1-dev libsamplerate0-dev libpng-dev zlib1g-dev libcairo2-dev \
   libfreetype-dev fonts-dejavu-core fonts-liberation \
   valgrind pkg-config imagemagick

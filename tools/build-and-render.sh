@@ -2,7 +2,8 @@
 # Builds the three plug-ins (32-bit and 64-bit Windows DLLs, Linux library)
 # and renders the built-in demo through the Linux one. Everything lands in
 # out/: the plug-ins under out/plugins/, the renders and the decay picture
-# beside them, and pictures of the editor (run under Wine) in out/editor/.
+# beside them, the gallery of the factory presets' decays in out/gallery/,
+# and pictures of the editor (run under Wine) in out/editor/.
 # Extra arguments go to the renderer (e.g. --preset 49).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +21,8 @@ cp build/win32/bin/Nimbo-V1.dll out/plugins/win32/
 cp build/win64/bin/Nimbo-V1.dll out/plugins/win64/
 cp build/linux/bin/Nimbo-V1.so out/plugins/linux/
 build/linux/bin/nimbo-render --plugin build/linux/bin/Nimbo-V1.so --outdir out "$@"
+build/linux/bin/nimbo-render --plugin build/linux/bin/Nimbo-V1.so --gallery out/gallery
 if ! tools/snapshot/make-snapshots.sh build/win32 out/editor >/dev/null; then
   echo "warning: the editor pictures could not be made" >&2
 fi
-echo "plug-ins in out/plugins/{win32,win64,linux}, editor pictures in out/editor/"
+echo "plug-ins in out/plugins/{win32,win64,linux}, factory gallery in out/gallery/, editor pictures in out/editor/"

@@ -1,178 +1,61 @@
 // nimbo-render: renders audio through the built plug-in, driven as a host
-// drives it (main, dispatcher, processReplacing).
-//
-//   nimbo-render [--input in.wav] [--output out.wav] [--preset N | --chunk file]
-//                [--outdir DIR] [--tail SECONDS] [--block N] [--plugin PATH]
+// drives it (main, dispatcher, processReplacing). nimbo-render --help lists
+// the flags.
 //
 // Without --input it renders the built-in demo (an impulse, then a short
 // phrase) and also writes the impulse response and a picture of its decay.
-#include <sndfile.h>
+// Files at any rate are rendered: rates the plug-in cannot run at are
+// resampled for the render and back. Exit codes: 0 done, 1 a file failed,
+// 2 a bad argument.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <sys/stat.h>
-#include <vector>
-#include "bank/factory_bank.h"
-#include "tests/host/plugin_host.h"
+#include "tools/render/audio_file.h"
 #include "tools/render/decay_plot.h"
-#include "tools/render/demo_signal.h"
+#include "tools/render/gallery.h"
+#include "tools/render/plugin_render.h"
+#include "tools/render/preset_choice.h"
+#include "tools/render/render_options.h"
+#include "tools/render/resample.h"
 
 namespace {
 
-struct Options {
-    std::string input, output, chunkFile, plugin, outdir = "out";
-    int preset = 1;
-    double tailSeconds = 3.0;
-    int block = 512;
-};
-
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: nimbo-render [--input in.wav] [--output out.wav] [--preset 1..%d | --chunk file]\n"
-                 "                    [--outdir DIR] [--tail SECONDS] [--block N] [--plugin PATH]\n",
-                 kFactoryPresetCount);
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "nimbo-render: %s\n", message.c_str());
+    return code;
 }
 
-int ParseOptions(int argc, char** argv, Options* options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--help" || arg == "-h") return 0;
-        if (!value) return 0;
-        if (arg == "--input") options->input = value;
-        else if (arg == "--output") options->output = value;
-        else if (arg == "--chunk") options->chunkFile = value;
-        else if (arg == "--plugin") options->plugin = value;
-        else if (arg == "--outdir") options->outdir = value;
-        else if (arg == "--preset") options->preset = std::atoi(value);
-        else if (arg == "--tail") options->tailSeconds = std::atof(value);
-        else if (arg == "--block") options->block = std::atoi(value);
-        else return 0;
-        ++i;
-    }
-    if (options->block < 1 || options->block > 1 << 20) return 0;
-    if (!(options->tailSeconds >= 0.0 && options->tailSeconds <= 600.0)) return 0;
-    return 1;
+// Writes one output file and reports what went above full scale.
+int WriteReported(const std::string& path, const StereoSignal& signal, SampleFormat format) {
+    WriteReport report;
+    std::string error;
+    if (!WriteOutputFile(path, signal, format, &report, &error)) return Fail(kExitFailed, error);
+    if (report.aboveFullScale > 0)
+        std::fprintf(stderr, "nimbo-render: %s: %lld samples above full scale (peak %+.1f dBFS)%s\n", path.c_str(),
+                     static_cast<long long>(report.aboveFullScale), report.peakDb,
+                     format == SampleFormat::kFloat ? ", kept as they are in the float file"
+                                                    : ", clipped at full scale");
+    return kExitOk;
 }
 
-int ReadChunkFile(const std::string& path, PresetRecord* record) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return 0;
-    unsigned char bytes[kPresetRecordSize + 1];
-    size_t got = std::fread(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
-    if (got != kPresetRecordSize) {
-        std::fprintf(stderr, "%s: a chunk file holds exactly %d bytes (got %s%zu)\n", path.c_str(),
-                     kPresetRecordSize, got > kPresetRecordSize ? "more than " : "", got > kPresetRecordSize ? size_t(kPresetRecordSize) : got);
-        return 0;
-    }
-    std::memcpy(record, bytes, kPresetRecordSize);
-    return 1;
+// An RT60 for the summary line; 0 is what the analysis gives when the decay
+// never fell 35 dB within the render (or there was no sound at all).
+std::string Rt60Text(double rt60) {
+    if (rt60 <= 0.0) return "not measurable in the 12 s render";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", rt60);
+    return text;
 }
 
-int ChooseRecord(const Options& options, PresetRecord* record) {
-    if (!options.chunkFile.empty()) return ReadChunkFile(options.chunkFile, record);
-    const FactoryPresetEntry* entry = FactoryEntry(options.preset);
-    if (!entry) {
-        std::fprintf(stderr, "no factory preset %d\n", options.preset);
-        return 0;
-    }
-    BuildFactoryRecord(entry, record);
-    return 1;
-}
-
-int ReadWav(const std::string& path, StereoSignal* signal) {
-    SF_INFO info;
-    std::memset(&info, 0, sizeof info);
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), sf_strerror(nullptr));
-        return 0;
-    }
-    if (info.channels < 1 || info.frames < 0 || info.frames > (int64_t(1) << 31) / info.channels) {
-        std::fprintf(stderr, "%s: unsupported layout\n", path.c_str());
-        sf_close(file);
-        return 0;
-    }
-    std::vector<float> interleaved(static_cast<size_t>(info.frames) * info.channels);
-    sf_count_t got = sf_readf_float(file, interleaved.data(), info.frames);
-    sf_close(file);
-    signal->sampleRate = info.samplerate;
-    signal->left.resize(got);
-    signal->right.resize(got);
-    for (sf_count_t i = 0; i < got; ++i) {
-        signal->left[i] = interleaved[i * info.channels];
-        signal->right[i] = interleaved[i * info.channels + (info.channels > 1 ? 1 : 0)];
-    }
-    return 1;
-}
-
-int WriteWav(const std::string& path, const StereoSignal& signal) {
-    SF_INFO info;
-    std::memset(&info, 0, sizeof info);
-    info.samplerate = signal.sampleRate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), sf_strerror(nullptr));
-        return 0;
-    }
-    std::vector<float> interleaved(signal.left.size() * 2);
-    for (size_t i = 0; i < signal.left.size(); ++i) {
-        interleaved[2 * i] = signal.left[i];
-        interleaved[2 * i + 1] = signal.right[i];
-    }
-    sf_count_t written = sf_writef_float(file, interleaved.data(), signal.left.size());
-    sf_close(file);
-    return written == static_cast<sf_count_t>(signal.left.size()) ? 1 : 0;
-}
-
-// Renders the whole signal through one fresh effect with the given record.
-int Render(const PluginLibrary& library, const PresetRecord& record, const StereoSignal& in, int block,
-           StereoSignal* out) {
-    AEffect* effect = library.entry(TestHostCallback);
-    if (!effect) return 0;
-    Dispatch(effect, effOpen);
-    Dispatch(effect, effSetSampleRate, 0, 0, nullptr, static_cast<float>(in.sampleRate));
-    Dispatch(effect, effSetBlockSize, 0, block);
-    PresetRecord chunk = record;
-    Dispatch(effect, effSetChunk, 0, kPresetRecordSize, &chunk);
-    // A new record is faded in over the first samples after it arrives; let
-    // that happen on silence, then clear the reverb so the render starts clean.
-    std::vector<float> silence(64, 0.0f), scratchL(64), scratchR(64);
-    float* silentInputs[2] = {silence.data(), silence.data()};
-    float* scratchOutputs[2] = {scratchL.data(), scratchR.data()};
-    effect->processReplacing(effect, silentInputs, scratchOutputs, 64);
-    Dispatch(effect, effMainsChanged, 0, 1);
-    out->sampleRate = in.sampleRate;
-    out->left.assign(in.left.size(), 0.0f);
-    out->right.assign(in.right.size(), 0.0f);
-    std::vector<float> inL = in.left, inR = in.right;
-    for (size_t at = 0; at < inL.size(); at += block) {
-        int frames = static_cast<int>(std::min<size_t>(block, inL.size() - at));
-        float* inputs[2] = {inL.data() + at, inR.data() + at};
-        float* outputs[2] = {out->left.data() + at, out->right.data() + at};
-        effect->processReplacing(effect, inputs, outputs, frames);
-    }
-    Dispatch(effect, effMainsChanged, 0, 0);
-    Dispatch(effect, effClose);
-    return 1;
-}
-
-void AppendSilence(StereoSignal* signal, double seconds) {
-    size_t extra = static_cast<size_t>(seconds * signal->sampleRate);
-    signal->left.resize(signal->left.size() + extra, 0.0f);
-    signal->right.resize(signal->right.size() + extra, 0.0f);
-}
-
-int RenderDemo(const PluginLibrary& library, const PresetRecord& record, const Options& options) {
+int RenderDemo(const PluginLibrary& library, const PresetRecord& record, const RenderOptions& options) {
     const int rate = 44100;
+    const SampleFormat format = options.format == SampleFormat::kAsInput ? SampleFormat::kFloat : options.format;
     StereoSignal demo = MakeDemoSignal(rate);
-    AppendSilence(&demo, options.tailSeconds);
     StereoSignal wet;
-    if (!Render(library, record, demo, options.block, &wet)) return 0;
+    const TailSetting tail{options.tailAuto, options.tailSeconds};
+    if (!RenderThroughPlugin(library, record, demo, options.block, tail, &wet)) return Fail(kExitFailed, "the plug-in made no effect");
+    demo.left.resize(wet.left.size(), 0.0f);
+    demo.right.resize(wet.right.size(), 0.0f);
 
     // The reverb's own impulse response: the same record with the dry path off.
     PresetRecord wetOnly = record;
@@ -184,57 +67,114 @@ int RenderDemo(const PluginLibrary& library, const PresetRecord& record, const O
     impulse.right.assign(impulse.left.size(), 0.0f);
     impulse.left[0] = impulse.right[0] = 1.0f;
     StereoSignal response;
-    if (!Render(library, wetOnly, impulse, options.block, &response)) return 0;
+    if (!RenderThroughPlugin(library, wetOnly, impulse, options.block, TailSetting{false, 0.0}, &response))
+        return Fail(kExitFailed, "the plug-in made no effect");
 
     const std::string dir = options.outdir + "/";
     DecayCurve left = AnalyseDecay(response.left, rate);
     DecayCurve right = AnalyseDecay(response.right, rate);
     std::string title = std::string("Nimbo-V1 impulse response: ") + record.name;
-    int ok = WriteWav(dir + "demo-input.wav", demo) && WriteWav(dir + "demo-output.wav", wet) &&
-             WriteWav(dir + "impulse-response.wav", response) &&
-             WriteDecayPlot(dir + "impulse-decay.png", left, right, title);
-    if (ok)
-        std::printf("preset \"%s\": RT60 left %.2f s, right %.2f s\nwrote %sdemo-input.wav, %sdemo-output.wav, "
-                    "%simpulse-response.wav, %simpulse-decay.png\n",
-                    record.name, left.rt60, right.rt60, dir.c_str(), dir.c_str(), dir.c_str(), dir.c_str());
-    return ok;
+    for (const auto& file : {std::make_pair("demo-input.wav", &demo), std::make_pair("demo-output.wav", &wet),
+                             std::make_pair("impulse-response.wav", &response)})
+        if (int code = WriteReported(dir + file.first, *file.second, format)) return code;
+    if (!WriteDecayPlot(dir + "impulse-decay.png", left, right, title))
+        return Fail(kExitFailed, dir + "impulse-decay.png: cannot write it");
+    std::printf("preset \"%s\": RT60 left %s, right %s\nwrote %sdemo-input.wav, %sdemo-output.wav, "
+                "%simpulse-response.wav, %simpulse-decay.png\n",
+                record.name, Rt60Text(left.rt60).c_str(), Rt60Text(right.rt60).c_str(), dir.c_str(), dir.c_str(),
+                dir.c_str(), dir.c_str());
+    return kExitOk;
+}
+
+int RenderFile(const PluginLibrary& library, const PresetRecord& record, const RenderOptions& options) {
+    InputFile input;
+    std::string error;
+    if (!ReadInputFile(options.input, &input, &error)) return Fail(kExitFailed, error);
+    if (input.channels > 2) {
+        if (options.strictChannels)
+            return Fail(kExitUsage, options.input + " has " + std::to_string(input.channels) +
+                                        " channels and --strict-channels takes at most two; without it, channels 1 "
+                                        "and 2 are rendered");
+        std::fprintf(stderr, "nimbo-render: %s has %d channels: rendering channels 1 and 2 as left and right, "
+                     "leaving out channels 3 to %d\n", options.input.c_str(), input.channels, input.channels);
+    }
+    const int rate = input.signal.sampleRate;
+    if (rate < kLowestFileRate || rate > kHighestFileRate)
+        return Fail(kExitFailed, options.input + ": a sample rate of " + std::to_string(rate) +
+                                     " Hz is outside what the renderer takes (" + std::to_string(kLowestFileRate) +
+                                     " to " + std::to_string(kHighestFileRate) + " Hz)");
+    const int renderRate = RenderRateFor(rate);
+    StereoSignal atRenderRate;
+    if (renderRate != rate) {
+        std::fprintf(stderr, "nimbo-render: %s is at %d Hz, %s: resampled to %d Hz for the render and back to %d Hz\n",
+                     options.input.c_str(), rate,
+                     rate < kLowestDirectRate ? "where the plug-in passes nothing (it needs more than 11000 Hz)"
+                                              : "above the 192000 Hz the renderer runs at",
+                     renderRate, rate);
+        if (!ResampleSignal(input.signal, renderRate, &atRenderRate, &error)) return Fail(kExitFailed, error);
+    } else {
+        atRenderRate = input.signal;
+    }
+    StereoSignal rendered, out;
+    if (!RenderThroughPlugin(library, record, atRenderRate, options.block, TailSetting{options.tailAuto, options.tailSeconds},
+                             &rendered))
+        return Fail(kExitFailed, "the plug-in made no effect");
+    if (renderRate != rate) {
+        if (!ResampleSignal(rendered, rate, &out, &error)) return Fail(kExitFailed, error);
+    } else {
+        out = rendered;
+    }
+    const SampleFormat format = options.format == SampleFormat::kAsInput ? input.format : options.format;
+    if (options.format == SampleFormat::kAsInput && input.format == SampleFormat::kFloat &&
+        input.formatName.find("32 bit float") == std::string::npos)
+        std::fprintf(stderr, "nimbo-render: %s holds %s samples: writing 32-bit float (--format chooses)\n",
+                     options.input.c_str(), input.formatName.c_str());
+    const std::string output = options.output.empty() ? options.outdir + "/rendered.wav" : options.output;
+    if (int code = WriteReported(output, out, format)) return code;
+    std::printf("wrote %s (%zu frames at %d Hz, %s, preset \"%s\")\n", output.c_str(), out.left.size(), out.sampleRate,
+                FormatName(format), record.name);
+    return kExitOk;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!ParseOptions(argc, argv, &options)) {
-        Usage();
-        return 2;
+    RenderOptions options;
+    std::string error;
+    if (!ParseRenderOptions(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "nimbo-render: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(RenderUsage(), stdout);
+        return kExitOk;
+    }
+    if (options.listPresets) {
+        int code = ListPresets(options, &error);
+        return code == kExitOk ? code : Fail(code, error);
     }
     PresetRecord record;
-    if (!ChooseRecord(options, &record)) return 1;
+    if (options.gallery.empty()) {
+        int code = ChooseRecord(options, &record, &error);
+        if (code != kExitOk) return Fail(code, error);
+    }
     PluginLibrary library;
     std::string pluginPath = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
-    if (!OpenPluginLibrary(pluginPath, &library)) {
-        std::fprintf(stderr, "cannot load the plug-in %s\n", pluginPath.c_str());
-        return 1;
-    }
-    mkdir(options.outdir.c_str(), 0755);
-    int ok;
-    if (options.input.empty()) {
-        ok = RenderDemo(library, record, options);
+    if (!OpenPluginLibrary(pluginPath, &library)) return Fail(kExitFailed, "cannot load the plug-in " + pluginPath);
+    int code;
+    if (!options.gallery.empty()) {
+        mkdir(options.gallery.c_str(), 0755);
+        code = WriteFactoryGallery(library, options.gallery, &error) ? kExitOk : Fail(kExitFailed, error);
+        if (code == kExitOk)
+            std::printf("wrote %s/factory-decays.png and %s/factory-rt60.csv\n", options.gallery.c_str(),
+                        options.gallery.c_str());
+    } else if (options.input.empty()) {
+        mkdir(options.outdir.c_str(), 0755);
+        code = RenderDemo(library, record, options);
     } else {
-        StereoSignal in, out;
-        ok = ReadWav(options.input, &in);
-        if (ok && !(in.sampleRate > 0 && in.sampleRate <= 1536000)) {
-            std::fprintf(stderr, "%s: sample rate %d not supported\n", options.input.c_str(), in.sampleRate);
-            ok = 0;
-        }
-        if (ok) {
-            AppendSilence(&in, options.tailSeconds);
-            ok = Render(library, record, in, options.block, &out);
-        }
-        std::string output = options.output.empty() ? options.outdir + "/rendered.wav" : options.output;
-        if (ok) ok = WriteWav(output, out);
-        if (ok) std::printf("wrote %s (%zu frames at %d Hz, preset \"%s\")\n", output.c_str(), out.left.size(), out.sampleRate, record.name);
+        if (options.output.empty()) mkdir(options.outdir.c_str(), 0755);
+        code = RenderFile(library, record, options);
     }
     ClosePluginLibrary(&library);
-    return ok ? 0 : 1;
+    return code;
 }

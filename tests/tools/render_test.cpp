@@ -1,0 +1,383 @@
+// The renderer as a user runs it: its answers to bad arguments and files,
+// renders at rates the plug-in cannot run at, the user's bank files, the
+// output formats with their dither and clipping, the automatic tail.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sndfile.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "bank/bank_file.h"
+#include "bank/bank_model.h"
+#include "bank/bank_signature.h"
+#include "bank/factory_bank.h"
+#include "tools/render/decay_plot.h"
+
+extern char** environ;
+
+namespace {
+
+std::string ProgramFolder() {
+    char path[4096];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return ".";
+    path[length] = '\0';
+    std::string full = path;
+    return full.substr(0, full.rfind('/'));
+}
+
+struct Result {
+    int exitCode;
+    std::string out, err;
+};
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A scratch folder for one test, removed afterwards.
+class Render : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/nimbo-render-test-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        dir = folder;
+    }
+    void TearDown() override {
+        std::string command = "rm -rf '" + dir + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
+
+    // Runs nimbo-render with the arguments; stdout and stderr into files.
+    Result Run(const std::vector<std::string>& args) {
+        std::string program = ProgramFolder() + "/nimbo-render";
+        std::vector<char*> argv;
+        std::vector<std::string> all = {program};
+        all.insert(all.end(), args.begin(), args.end());
+        for (std::string& a : all) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, Path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, Path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid;
+        Result result{-1, "", ""};
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = ReadText(Path("stdout.txt"));
+        result.err = ReadText(Path("stderr.txt"));
+        return result;
+    }
+
+    std::string dir;
+};
+
+struct Sound {
+    int rate = 0, channels = 0, format = 0;
+    std::vector<float> samples;  // interleaved
+    size_t Frames() const { return channels ? samples.size() / channels : 0; }
+};
+
+void WriteSound(const std::string& path, const Sound& sound) {
+    SF_INFO info{};
+    info.samplerate = sound.rate;
+    info.channels = sound.channels;
+    info.format = SF_FORMAT_WAV | sound.format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    sf_writef_float(file, sound.samples.data(), static_cast<sf_count_t>(sound.Frames()));
+    sf_close(file);
+}
+
+Sound ReadSound(const std::string& path) {
+    Sound sound;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return sound;
+    sound.rate = info.samplerate;
+    sound.channels = info.channels;
+    sound.format = info.format & SF_FORMAT_SUBMASK;
+    sound.samples.resize(static_cast<size_t>(info.frames * info.channels));
+    sf_readf_float(file, sound.samples.data(), info.frames);
+    sf_close(file);
+    return sound;
+}
+
+// A unit impulse on every channel, then silence.
+Sound Impulse(int rate, int channels, double seconds, int format) {
+    Sound sound{rate, channels, format, {}};
+    sound.samples.assign(static_cast<size_t>(rate * seconds) * channels, 0.0f);
+    for (int c = 0; c < channels; ++c) sound.samples[c] = 0.5f;
+    return sound;
+}
+
+std::vector<float> Channel(const Sound& sound, int channel) {
+    std::vector<float> out(sound.Frames());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = sound.samples[i * sound.channels + channel];
+    return out;
+}
+
+void WriteBytes(const std::string& path, const void* data, size_t size) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// Factory presets 5, 20 and 60 with their dry path off, in a bank file saved
+// by the plug-in's own bank code.
+std::vector<PresetRecord> WriteThreePresetBank(const std::string& path) {
+    std::vector<PresetRecord> records;
+    BankSet* set = NewBankSet(1, NIMBO_BANK_SIGNATURE);
+    InitBank(set, 1, 3, kPresetRecordSize, "three", "tests", "Nimbo", 0);
+    for (int n : {5, 20, 60}) {
+        PresetRecord record;
+        BuildFactoryRecord(FactoryEntry(n), &record);
+        record.left.dryLevel = record.right.dryLevel = 0.0f;
+        records.push_back(record);
+        PutWorking(set, 1, static_cast<int>(records.size()), &record);
+    }
+    EXPECT_EQ(SaveBankFile(set, path.c_str(), 1), 1);
+    FreeBankSet(set);
+    return records;
+}
+
+TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
+    Sound six = Impulse(44100, 6, 0.2, SF_FORMAT_PCM_16);
+    WriteSound(Path("six.wav"), six);
+    WriteSound(Path("low.wav"), Impulse(8000, 2, 0.2, SF_FORMAT_FLOAT));
+    WriteSound(Path("slow.wav"), Impulse(500, 1, 0.5, SF_FORMAT_FLOAT));
+    WriteThreePresetBank(Path("three.bnk"));
+    std::vector<unsigned char> shortChunk(100, 0);
+    WriteBytes(Path("short.chunk"), shortChunk.data(), shortChunk.size());
+    // A bank file whose header claims a million presets but ends after one.
+    std::vector<unsigned char> hostile(268 + 584, 0xA5);
+    std::memcpy(hostile.data(), NIMBO_BANK_SIGNATURE, sizeof NIMBO_BANK_SIGNATURE);
+    WriteBytes(Path("hostile.bnk"), hostile.data(), hostile.size());
+    WriteBytes(Path("not-a-bank.bnk"), "RIFF....WAVE", 12);
+
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;  // in stderr, or in stdout for exit code 0 when it starts with "out:"
+        std::string noFile;   // an output that must not exist afterwards
+    };
+    const std::string out = Path("out.wav");
+    const Case cases[] = {
+        {{"--preset", "abc"}, 2, "--preset: 'abc' is not a preset number (1 to 73", ""},
+        {{"--preset", "0"}, 2, "--preset: '0'", ""},
+        {{"--preset", "74"}, 2, "--preset: 74 is not a factory preset (1 to 73)", ""},
+        {{"--bogus"}, 2, "unknown option '--bogus'", ""},
+        {{"--format", "mp3"}, 2, "--format: 'mp3' is not a format (pcm16, pcm24 or float)", ""},
+        {{"--tail", "-1"}, 2, "--tail: '-1' is not a tail (0 to 600 seconds, or auto)", ""},
+        {{"--tail", "soon"}, 2, "--tail: 'soon'", ""},
+        {{"--block", "0"}, 2, "--block: '0' is not a block size (1 to 1048576 frames)", ""},
+        {{"--input"}, 2, "--input needs a value", ""},
+        {{"--chunk", "a.chunk", "--bank", "b.bnk"}, 2, "--chunk and --bank: give one of them", ""},
+        {{"--gallery", "g", "--input", "x.wav"}, 2, "--gallery renders the factory presets on its own", ""},
+        {{"--input", Path("missing.wav"), "--output", out}, 1, "missing.wav: cannot open it as a sound file", out},
+        {{"--input", Path("slow.wav"), "--output", out}, 1, "500 Hz is outside what the renderer takes", out},
+        {{"--chunk", Path("short.chunk"), "--input", Path("six.wav"), "--output", out}, 1,
+         "a chunk file holds exactly 584 bytes (this one 100)", out},
+        {{"--bank", Path("hostile.bnk"), "--input", Path("six.wav"), "--output", out}, 1,
+         "hostile.bnk: not a bank file the plug-in can load", out},
+        {{"--bank", Path("not-a-bank.bnk"), "--list-presets"}, 1, "not-a-bank.bnk: not a bank file", ""},
+        {{"--bank", Path("three.bnk"), "--preset", "4", "--input", Path("six.wav"), "--output", out}, 2,
+         "--preset: 4 is not in", out},
+        {{"--input", Path("six.wav"), "--strict-channels", "--output", out}, 2,
+         "six.wav has 6 channels and --strict-channels takes at most two", out},
+        {{"--input", Path("six.wav"), "--output", out, "--tail", "0.1"}, 0,
+         "rendering channels 1 and 2 as left and right, leaving out channels 3 to 6", ""},
+        {{"--input", Path("low.wav"), "--output", out, "--tail", "0.1"}, 0,
+         "low.wav is at 8000 Hz, where the plug-in passes nothing (it needs more than 11000 Hz): resampled to 48000 "
+         "Hz for the render and back to 8000 Hz",
+         ""},
+        {{"--list-presets"}, 0, "out:73  R1 Cavern 1", ""},
+        {{"--list-presets", "--bank", Path("three.bnk")}, 0, "out:  2  R1 Large Room 2 lake", ""},
+        {{"--help"}, 0, "out:exit codes: 0 done, 1 a file failed, 2 a bad argument", ""},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        Result result = Run(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        if (c.message.rfind("out:", 0) == 0) {
+            EXPECT_NE(result.out.find(c.message.substr(4)), std::string::npos) << result.out;
+        } else {
+            EXPECT_EQ(result.err.rfind("nimbo-render: ", 0), 0u) << result.err;
+            EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        }
+        if (!c.noFile.empty()) {
+            EXPECT_FALSE(Exists(c.noFile));
+        }
+        std::remove(out.c_str());
+    }
+}
+
+TEST_F(Render, RatesThePlugInCannotRunAtAreRenderedAtTheInputsRateWithTheRightDecay) {
+    // The reverb alone (dry path off), preset 25, at 44100 Hz as the reference.
+    PresetRecord record;
+    BuildFactoryRecord(FactoryEntry(25), &record);
+    record.left.dryLevel = record.right.dryLevel = 0.0f;
+    WriteBytes(Path("wet.chunk"), &record, sizeof record);
+    double reference[2] = {0, 0};
+    for (int rate : {44100, 8000, 22050}) {
+        SCOPED_TRACE(rate);
+        WriteSound(Path("in.wav"), Impulse(rate, 2, 0.5, SF_FORMAT_FLOAT));
+        Result result = Run({"--input", Path("in.wav"), "--output", Path("out.wav"), "--chunk", Path("wet.chunk"),
+                             "--tail", "8"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        Sound out = ReadSound(Path("out.wav"));
+        EXPECT_EQ(out.rate, rate);
+        EXPECT_EQ(out.channels, 2);
+        EXPECT_EQ(out.Frames(), static_cast<size_t>(rate * 0.5) + static_cast<size_t>(rate * 8));
+        EXPECT_EQ(out.format, SF_FORMAT_FLOAT);
+        for (int side = 0; side < 2; ++side) {
+            double rt60 = AnalyseDecay(Channel(out, side), rate).rt60;
+            if (rate == 44100) {
+                reference[side] = rt60;
+                EXPECT_GT(rt60, 1.0);
+            } else {
+                EXPECT_NEAR(rt60, reference[side], 0.15 * reference[side]) << "side " << side;
+            }
+        }
+    }
+}
+
+TEST_F(Render, ABankPresetRendersAsTheSamePresetFromItsChunk) {
+    std::vector<PresetRecord> records = WriteThreePresetBank(Path("three.bnk"));
+    WriteSound(Path("in.wav"), Impulse(44100, 2, 0.3, SF_FORMAT_PCM_16));
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        WriteBytes(Path("preset.chunk"), &records[n - 1], sizeof records[n - 1]);
+        ASSERT_EQ(Run({"--input", Path("in.wav"), "--output", Path("bank.wav"), "--bank", Path("three.bnk"), "--preset",
+                       std::to_string(n), "--tail", "1"})
+                      .exitCode,
+                  0);
+        ASSERT_EQ(Run({"--input", Path("in.wav"), "--output", Path("chunk.wav"), "--chunk", Path("preset.chunk"),
+                       "--tail", "1"})
+                      .exitCode,
+                  0);
+        std::string fromBank = ReadText(Path("bank.wav")), fromChunk = ReadText(Path("chunk.wav"));
+        EXPECT_GT(fromBank.size(), 100000u);
+        EXPECT_TRUE(fromBank == fromChunk);
+    }
+    // The three presets differ from one another.
+    WriteBytes(Path("preset.chunk"), &records[0], sizeof records[0]);
+    ASSERT_EQ(Run({"--input", Path("in.wav"), "--output", Path("first.wav"), "--chunk", Path("preset.chunk"), "--tail",
+                   "1"})
+                  .exitCode,
+              0);
+    EXPECT_FALSE(ReadText(Path("first.wav")) == ReadText(Path("bank.wav")));
+}
+
+TEST_F(Render, KeepsTheInputsFormatDithersSixteenBitsAndClipsWithoutWrapping) {
+    // Silence through a silent effect: what comes out is the output's own
+    // quantisation: TPDF dither at 16 bits, exact zeros at 24 and in float.
+    PresetRecord silent;
+    BuildFactoryRecord(FactoryEntry(1), &silent);
+    silent.left.dryLevel = silent.right.dryLevel = 0.0f;
+    silent.left.wetLevel = silent.right.wetLevel = 0.0f;
+    WriteBytes(Path("silent.chunk"), &silent, sizeof silent);
+    struct Case {
+        int inFormat;
+        const char* flag;
+        int outFormat;
+        double lowDb, highDb;  // the noise floor's RMS
+    };
+    const Case cases[] = {
+        {SF_FORMAT_PCM_16, nullptr, SF_FORMAT_PCM_16, -99.0, -94.0},
+        {SF_FORMAT_PCM_24, nullptr, SF_FORMAT_PCM_24, -1000.0, -200.0},
+        {SF_FORMAT_FLOAT, nullptr, SF_FORMAT_FLOAT, -1000.0, -200.0},
+        {SF_FORMAT_FLOAT, "pcm16", SF_FORMAT_PCM_16, -99.0, -94.0},
+        {SF_FORMAT_PCM_16, "pcm24", SF_FORMAT_PCM_24, -1000.0, -200.0},
+        {SF_FORMAT_PCM_24, "float", SF_FORMAT_FLOAT, -1000.0, -200.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.inFormat << " " << (c.flag ? c.flag : "as input"));
+        WriteSound(Path("in.wav"), Impulse(44100, 2, 1.0, c.inFormat));
+        std::vector<std::string> args = {"--input", Path("in.wav"), "--output", Path("out.wav"), "--chunk",
+                                         Path("silent.chunk"), "--tail", "0"};
+        if (c.flag) args.insert(args.end(), {"--format", c.flag});
+        Result result = Run(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        Sound out = ReadSound(Path("out.wav"));
+        EXPECT_EQ(out.format, c.outFormat);
+        double sum = 0.0, energy = 0.0;
+        for (float x : out.samples) {
+            sum += x;
+            energy += static_cast<double>(x) * x;
+        }
+        double rms = std::sqrt(energy / out.samples.size());
+        double db = rms > 0 ? 20.0 * std::log10(rms) : -1000.0;
+        EXPECT_GE(db, c.lowDb);
+        EXPECT_LE(db, c.highDb);
+        EXPECT_LT(std::fabs(sum / out.samples.size()), 2e-6);  // no offset
+    }
+
+    // A dry path at +12 dB on a 0.9 input: far above full scale, reported and
+    // held at full scale, never folded over to the other sign.
+    PresetRecord loud = silent;
+    loud.left.dryLevel = loud.right.dryLevel = 4.0f;
+    WriteBytes(Path("loud.chunk"), &loud, sizeof loud);
+    Sound in{44100, 2, SF_FORMAT_PCM_16, std::vector<float>(2 * 4410, 0.9f)};
+    for (size_t i = 1; i < in.samples.size(); i += 2) in.samples[i] = -0.9f;
+    WriteSound(Path("in.wav"), in);
+    Result result = Run({"--input", Path("in.wav"), "--output", Path("out.wav"), "--chunk", Path("loud.chunk"), "--tail",
+                         "0"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("8820 samples above full scale (peak +11.1 dBFS), clipped at full scale"),
+              std::string::npos)
+        << result.err;
+    Sound out = ReadSound(Path("out.wav"));
+    ASSERT_EQ(out.Frames(), 4410u);
+    for (size_t i = 0; i < out.Frames(); ++i) {
+        ASSERT_GE(out.samples[2 * i], 32765.0f / 32768.0f) << i;
+        ASSERT_LE(out.samples[2 * i + 1], -32765.0f / 32768.0f) << i;
+    }
+}
+
+TEST_F(Render, AnAutomaticTailEndsOneQuietSecondAfterTheSoundHasDied) {
+    WriteSound(Path("in.wav"), Impulse(44100, 2, 0.5, SF_FORMAT_FLOAT));
+    for (int preset : {1, 73}) {  // a short plate and the longest hall
+        SCOPED_TRACE(preset);
+        Result result = Run({"--input", Path("in.wav"), "--output", Path("out.wav"), "--preset", std::to_string(preset),
+                             "--tail", "auto"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        Sound out = ReadSound(Path("out.wav"));
+        ASSERT_GT(out.Frames(), static_cast<size_t>(1.0 * 44100));
+        ASSERT_LT(out.Frames(), static_cast<size_t>(60.5 * 44100));
+        // The last second stays below -90 dBFS; the 10 ms before it do not.
+        const float floor = std::pow(10.0f, -90.0f / 20.0f);
+        const size_t end = out.samples.size(), second = 2 * 44100, window = 2 * 441;
+        float lastSecond = 0.0f, before = 0.0f;
+        for (size_t i = end - second; i < end; ++i) lastSecond = std::max(lastSecond, std::fabs(out.samples[i]));
+        for (size_t i = end - second - window; i < end - second; ++i) before = std::max(before, std::fabs(out.samples[i]));
+        EXPECT_LT(lastSecond, floor);
+        EXPECT_GE(before, floor);
+    }
+}
+
+}  // namespace
