@@ -294,6 +294,39 @@ TEST_F(CpiPanelTest, AChunkRestoreWhileOpenMovesTheCrosshairsAndTheModeButtons) 
     EXPECT_EQ(Chunk(effect).left.colorDelay, Chunk(effect).left.colorDelay);  // a number again
 }
 
+// The pad as it is on the screen: white where a crosshair line runs.
+bool WhiteAt(HWND pad, int x, int y) {
+    HDC dc = GetDC(pad);
+    const COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(pad, dc);
+    return colour == RGB(255, 255, 255);
+}
+
+TEST_F(CpiPanelTest, ThePadsDrawTheirCrosshairWhereTheRecordPutsIt) {
+    AEffect* effect = NewEffect();
+    HWND panel = OpenCpi(effect);
+    ASSERT_NE(panel, nullptr);
+    PresetRecord record = Chunk(effect);
+    record.left.colorDelay = 600.0f;  // mode 6 at (52, 43)
+    record.left.colorCoef = 0.0f;
+    record.right.colorDelay = 1.0f;   // mode 1 at column 2 + trunc(0.47 x 51.546...) = 26
+    record.right.colorCoef = 0.5f;
+    SetChunk(effect, record);
+    HWND left = ControlAt(panel, kPads[0]), right = ControlAt(panel, kPads[1]);
+    for (HWND pad : {left, right}) {
+        InvalidateRect(pad, nullptr, FALSE);
+        UpdateWindow(pad);
+    }
+    EXPECT_TRUE(WhiteAt(left, 52, 20));
+    EXPECT_TRUE(WhiteAt(left, 52, 90));
+    EXPECT_TRUE(WhiteAt(left, 20, 43));
+    EXPECT_TRUE(WhiteAt(left, 95, 43));
+    EXPECT_FALSE(WhiteAt(left, 60, 60));
+    EXPECT_TRUE(WhiteAt(right, 26, 30));
+    EXPECT_TRUE(WhiteAt(right, 26, 80));
+    for (int y = 3; y < 104; y += 10) EXPECT_FALSE(WhiteAt(right, 60, y)) << y;  // no horizontal line in mode 1
+}
+
 struct MenuLook {
     int found;
     UINT left, right, all;
