@@ -91,6 +91,7 @@ protected:
 struct Sound {
     int rate = 0, channels = 0, format = 0;
     std::vector<float> samples;  // interleaved
+    int type = 0;                // as read: SF_FORMAT_WAV, SF_FORMAT_FLAC, ...
     size_t Frames() const { return channels ? samples.size() / channels : 0; }
 };
 
@@ -98,7 +99,8 @@ void WriteSound(const std::string& path, const Sound& sound) {
     SF_INFO info{};
     info.samplerate = sound.rate;
     info.channels = sound.channels;
-    info.format = SF_FORMAT_WAV | sound.format;
+    const bool flac = path.size() > 5 && path.compare(path.size() - 5, 5, ".flac") == 0;
+    info.format = (flac ? SF_FORMAT_FLAC : SF_FORMAT_WAV) | sound.format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
     sf_writef_float(file, sound.samples.data(), static_cast<sf_count_t>(sound.Frames()));
@@ -113,6 +115,7 @@ Sound ReadSound(const std::string& path) {
     sound.rate = info.samplerate;
     sound.channels = info.channels;
     sound.format = info.format & SF_FORMAT_SUBMASK;
+    sound.type = info.format & SF_FORMAT_TYPEMASK;
     sound.samples.resize(static_cast<size_t>(info.frames * info.channels));
     sf_readf_float(file, sound.samples.data(), info.frames);
     sf_close(file);
@@ -207,6 +210,8 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
          "--preset: 4 is not in", out},
         {{"--input", Path("six.wav"), "--strict-channels", "--output", out}, 2,
          "six.wav has 6 channels and --strict-channels takes at most two", out},
+        {{"--input", Path("six.wav"), "--output", Path("out.flac"), "--format", "float"}, 2,
+         "out.flac: a FLAC file cannot hold 32-bit float samples", Path("out.flac")},
         {{"--input", Path("six.wav"), "--output", out, "--tail", "0.1"}, 0,
          "rendering channels 1 and 2 as left and right, leaving out channels 3 to 6", ""},
         {{"--input", Path("low.wav"), "--output", out, "--tail", "0.1"}, 0,
@@ -336,6 +341,15 @@ TEST_F(Render, KeepsTheInputsFormatDithersSixteenBitsAndClipsWithoutWrapping) {
         EXPECT_LE(db, c.highDb);
         EXPECT_LT(std::fabs(sum / out.samples.size()), 2e-6);  // no offset
     }
+
+    // The file type follows the output's name; FLAC keeps 24 bits.
+    WriteSound(Path("in.flac"), Impulse(44100, 2, 0.5, SF_FORMAT_PCM_24));
+    Result flac = Run({"--input", Path("in.flac"), "--output", Path("out.flac"), "--tail", "0.5"});
+    ASSERT_EQ(flac.exitCode, 0) << flac.err;
+    Sound flacOut = ReadSound(Path("out.flac"));
+    EXPECT_EQ(flacOut.type, SF_FORMAT_FLAC);
+    EXPECT_EQ(flacOut.format, SF_FORMAT_PCM_24);
+    EXPECT_EQ(flacOut.Frames(), 44100u);
 
     // A dry path at +12 dB on a 0.9 input: far above full scale, reported and
     // held at full scale, never folded over to the other sign.

@@ -42,7 +42,44 @@ int32_t Quantise(double scaled, double low, double high) {
     return static_cast<int32_t>(std::lround(std::min(high, std::max(low, scaled))));
 }
 
+// The file type of an output name, by its extension.
+int TypeForName(const std::string& path, const char** typeName) {
+    std::string lower;
+    size_t dot = path.rfind('.');
+    size_t slash = path.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        for (char c : path.substr(dot)) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower == ".flac") {
+        *typeName = "FLAC";
+        return SF_FORMAT_FLAC;
+    }
+    if (lower == ".aif" || lower == ".aiff") {
+        *typeName = "AIFF";
+        return SF_FORMAT_AIFF;
+    }
+    *typeName = "WAV";
+    return SF_FORMAT_WAV;
+}
+
+int SampleSubtype(SampleFormat format) {
+    return format == SampleFormat::kPcm16 ? SF_FORMAT_PCM_16 : format == SampleFormat::kPcm24 ? SF_FORMAT_PCM_24
+                                                                                               : SF_FORMAT_FLOAT;
+}
+
 }  // namespace
+
+int OutputTypeHolds(const std::string& path, SampleFormat format, std::string* error) {
+    const char* typeName;
+    SF_INFO info;
+    std::memset(&info, 0, sizeof info);
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = TypeForName(path, &typeName) | SampleSubtype(format);
+    if (sf_format_check(&info)) return 1;
+    *error = path + ": a " + typeName + " file cannot hold " + FormatName(format) +
+             " samples (--format pcm16 or pcm24 can, or a .wav name)";
+    return 0;
+}
 
 const char* FormatName(SampleFormat format) {
     switch (format) {
@@ -116,14 +153,13 @@ int WriteOutputFile(const std::string& path, const StereoSignal& signal, SampleF
     std::memset(&info, 0, sizeof info);
     info.samplerate = signal.sampleRate;
     info.channels = 2;
-    info.format = SF_FORMAT_WAV | (format == SampleFormat::kPcm16   ? SF_FORMAT_PCM_16
-                                   : format == SampleFormat::kPcm24 ? SF_FORMAT_PCM_24
-                                                                    : SF_FORMAT_FLOAT);
+    const char* typeName;
+    info.format = TypeForName(path, &typeName) | SampleSubtype(format);
     SNDFILE* sound = sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE);
     if (!sound) {
         close(descriptor);
         unlink(temporary.c_str());
-        *error = path + ": cannot write a WAV file (" + sf_strerror(nullptr) + ")";
+        *error = path + ": cannot write a " + typeName + " file (" + sf_strerror(nullptr) + ")";
         return 0;
     }
     sf_count_t written = 0;

@@ -24,8 +24,14 @@ struct WriteReport {
     double peakDb = -1e9;         // the largest magnitude, in dBFS
 };
 
-// Writes the signal as a stereo WAV file of `format` (not kAsInput). 1 when
-// the file is complete under its name; 0 with `error` and no file left.
+// The file type follows the output name: ".flac" FLAC, ".aif" or ".aiff"
+// AIFF, anything else WAV. 1 when that type holds `format` (not kAsInput);
+// 0 with `error` naming the formats it does hold.
+int OutputTypeHolds(const std::string& path, SampleFormat format, std::string* error);
+
+// Writes the signal as a stereo file of `format` (not kAsInput), of the type
+// its name says. 1 when the file is complete under its name; 0 with `error`
+// and no file left.
 int WriteOutputFile(const std::string& path, const StereoSignal& signal, SampleFormat format, WriteReport* report,
                     std::string* error);
 

@@ -98,6 +98,9 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
         std::fprintf(stderr, "nimbo-render: %s has %d channels: rendering channels 1 and 2 as left and right, "
                      "leaving out channels 3 to %d\n", options.input.c_str(), input.channels, input.channels);
     }
+    const SampleFormat format = options.format == SampleFormat::kAsInput ? input.format : options.format;
+    const std::string output = options.output.empty() ? options.outdir + "/rendered.wav" : options.output;
+    if (!OutputTypeHolds(output, format, &error)) return Fail(kExitUsage, error);
     const int rate = input.signal.sampleRate;
     if (rate < kLowestFileRate || rate > kHighestFileRate)
         return Fail(kExitFailed, options.input + ": a sample rate of " + std::to_string(rate) +
@@ -124,12 +127,10 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
     } else {
         out = rendered;
     }
-    const SampleFormat format = options.format == SampleFormat::kAsInput ? input.format : options.format;
     if (options.format == SampleFormat::kAsInput && input.format == SampleFormat::kFloat &&
         input.formatName.find("32 bit float") == std::string::npos)
         std::fprintf(stderr, "nimbo-render: %s holds %s samples: writing 32-bit float (--format chooses)\n",
                      options.input.c_str(), input.formatName.c_str());
-    const std::string output = options.output.empty() ? options.outdir + "/rendered.wav" : options.output;
     if (int code = WriteReported(output, out, format)) return code;
     std::printf("wrote %s (%zu frames at %d Hz, %s, preset \"%s\")\n", output.c_str(), out.left.size(), out.sampleRate,
                 FormatName(format), record.name);
