@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/panel_test_support.h"
 
@@ -30,6 +31,14 @@ void Key(HWND control, WPARAM key) { SendMessageA(control, WM_KEYDOWN, key, 1); 
 float TenStepsUp(float v) { return 10.0f * 0.01f + v; }
 
 class PgiPanelTest : public EditorTest {
+public:
+    static HWND OpenEditorIn(AEffect* effect, HWND host) {
+        if (Dispatch(effect, effEditOpen, 0, 0, host) != 1) return nullptr;
+        Pump();
+        return MainWindowIn(host);
+    }
+    static void PumpAll() { Pump(); }
+
 protected:
     // Each test starts the widget library afresh: with no stored "Rot_Mode"
     // its knobs start in the default mode 1 (inverse, not angular).
@@ -92,6 +101,13 @@ TEST_F(PgiPanelTest, OpensOnceWithItsElevenControlsAndShowsTheRecord) {
     EXPECT_EQ(ControlValue(ControlAt(panel, kDry[1])), std::fabs(record.right.dryLevel));
     EXPECT_EQ(ControlValue(ControlAt(panel, kWet[0])), std::fabs(record.left.wetLevel));
     EXPECT_EQ(ControlValue(ControlAt(panel, kLink)), 1.0f);
+    // Tab on a knob goes to the panel, which moves the focus to the next control.
+    HWND first = ControlAt(panel, kPreDelay[0]);
+    SetFocus(first);
+    ASSERT_EQ(GetFocus(), first);
+    Key(first, VK_TAB);
+    Pump();
+    EXPECT_EQ(GetFocus(), ControlAt(panel, kPreDelay[1]));
     // A second press of the PGi button brings the same panel.
     Click(ControlAt(main, kPgiButton));
     EXPECT_EQ(FindPanel(host, kPgiTitle), panel);
@@ -413,6 +429,47 @@ TEST_F(PgiPanelTest, TheHostClosingTheEditorOrTheEffectWhileAKnobIsDraggedIsSafe
     }
 }
 
+// The main window's client area as the screen shows it, as 32-bit pixels.
+std::vector<uint32_t> Picture(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    BitBlt(memory, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
+                                 static_cast<const uint32_t*>(bits) + client.right * client.bottom);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+std::vector<uint32_t> MainWindowPicture(AEffect* effect, HWND host) {
+    HWND editor = nullptr;
+    for (int i = 0; i < 3 && !editor; ++i) editor = PgiPanelTest::OpenEditorIn(effect, host);
+    if (!editor) return {};
+    RedrawWindow(editor, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(50);
+    PgiPanelTest::PumpAll();
+    std::vector<uint32_t> pixels = Picture(editor);
+    Dispatch(effect, effEditClose);
+    PgiPanelTest::PumpAll();
+    return pixels;
+}
+
 const int kSoakRounds = 500;
 TEST_F(PgiPanelTest, OpeningAndClosingTheEditorWithThePanelOpenLeavesNothingBehind) {
     AEffect* effect = NewEffect();
@@ -422,6 +479,11 @@ TEST_F(PgiPanelTest, OpeningAndClosingTheEditorWithThePanelOpenLeavesNothingBehi
     Click(ControlAt(MainWindowIn(window), kPgiButton));
     Dispatch(effect, effEditClose);
     Pump();
+    const std::vector<uint32_t> pictureBefore = MainWindowPicture(effect, window);
+    ASSERT_FALSE(pictureBefore.empty());
+    ASSERT_GT(std::count_if(pictureBefore.begin(), pictureBefore.end(),
+                            [&](uint32_t pixel) { return pixel != pictureBefore[0]; }),
+              1000);  // the editor's artwork, not an empty grab
     const int windows = ThreadWindowCount();
     const int objects = LiveGdiObjects();
     const ControlPlace* knobs[] = {&kPreDelay[0], &kDry[1], &kWet[0], &kWet[1]};
@@ -444,6 +506,8 @@ TEST_F(PgiPanelTest, OpeningAndClosingTheEditorWithThePanelOpenLeavesNothingBehi
     }
     EXPECT_EQ(ThreadWindowCount(), windows);
     EXPECT_LE(LiveGdiObjects(), objects);
+    // And the editor still looks as it did.
+    EXPECT_TRUE(MainWindowPicture(effect, window) == pictureBefore);
 }
 
 }  // namespace
