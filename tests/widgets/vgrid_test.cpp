@@ -2,6 +2,7 @@
 // creation record, driven by mouse and scroll messages, watched through its
 // callbacks and its cells.
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include "tests/widgets/widget_fixture.h"
 
@@ -99,6 +100,14 @@ void CALLBACK AnswerModal(HWND, UINT, UINT_PTR timer, DWORD) {
     } else if (HWND dialog = TQ2CTL_GetOpenWindow(TQ2CTL_SLOT_VALUE_ENTRY)) {
         KillTimer(nullptr, timer);
         PostMessageA(dialog, WM_CLOSE, 0, 0);
+    } else if (HWND active = GetActiveWindow()) {
+        // Any other modal dialog of ours: closed without a value.
+        char name[16] = {};
+        GetClassNameA(active, name, sizeof name);
+        if (std::strcmp(name, "#32770") == 0) {
+            KillTimer(nullptr, timer);
+            PostMessageA(active, WM_CLOSE, 0, 0);
+        }
     }
 }
 
