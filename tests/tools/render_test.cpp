@@ -192,6 +192,7 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
         {{"--preset", "0"}, 2, "--preset: '0'", ""},
         {{"--preset", "74"}, 2, "--preset: 74 is not a factory preset (1 to 73)", ""},
         {{"--bogus"}, 2, "unknown option '--bogus'", ""},
+        {{"song.wav"}, 2, "'song.wav' is not an option: files go after --input, --output", ""},
         {{"--format", "mp3"}, 2, "--format: 'mp3' is not a format (pcm16, pcm24 or float)", ""},
         {{"--tail", "-1"}, 2, "--tail: '-1' is not a tail (0 to 600 seconds, or auto)", ""},
         {{"--tail", "soon"}, 2, "--tail: 'soon'", ""},

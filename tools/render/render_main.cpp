@@ -77,8 +77,12 @@ int RenderDemo(const PluginLibrary& library, const PresetRecord& record, const R
     for (const auto& file : {std::make_pair("demo-input.wav", &demo), std::make_pair("demo-output.wav", &wet),
                              std::make_pair("impulse-response.wav", &response)})
         if (int code = WriteReported(dir + file.first, *file.second, format)) return code;
-    if (!WriteDecayPlot(dir + "impulse-decay.png", left, right, title))
-        return Fail(kExitFailed, dir + "impulse-decay.png: cannot write it");
+    // The picture, too, appears only once it is whole.
+    const std::string plot = dir + "impulse-decay.png", partial = plot + ".partial";
+    if (!WriteDecayPlot(partial, left, right, title) || std::rename(partial.c_str(), plot.c_str()) != 0) {
+        std::remove(partial.c_str());
+        return Fail(kExitFailed, plot + ": cannot write it");
+    }
     std::printf("preset \"%s\": RT60 left %s, right %s\nwrote %sdemo-input.wav, %sdemo-output.wav, "
                 "%simpulse-response.wav, %simpulse-decay.png\n",
                 record.name, Rt60Text(left.rt60).c_str(), Rt60Text(right.rt60).c_str(), dir.c_str(), dir.c_str(),

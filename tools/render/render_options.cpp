@@ -70,6 +70,8 @@ int ParseRenderOptions(int argc, char** argv, RenderOptions* options, std::strin
                                                  "--outdir", "--tail", "--block", "--format", "--gallery"};
         bool known = false;
         for (const char* name : kWithValue) known = known || flag == name;
+        if (!known && flag.rfind("-", 0) != 0)
+            return fail("'" + flag + "' is not an option: files go after --input, --output, --chunk or --bank");
         if (!known) return fail("unknown option '" + flag + "' (nimbo-render --help lists them)");
         if (i + 1 >= argc) return fail(flag + " needs a value");
         const std::string value = argv[++i];
