@@ -9,6 +9,7 @@
 #include <vector>
 #include "resources/bitmap_list.h"
 #include "tests/host/plugin_host.h"
+#include "tools/snapshot/bank_panel_snapshot.h"
 
 namespace {
 
@@ -110,6 +111,13 @@ int WritePanel(HWND mainWindow, POINT button, const char* title, int width, int 
     return written;
 }
 
+int WriteClient(HWND window, int width, int height, const std::string& path) {
+    HBITMAP picture = GrabClient(window, width, height);
+    int written = WriteBitmap(picture, path);
+    DeleteObject(picture);
+    return written;
+}
+
 HWND CreateHostWindow() {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = DefWindowProcA;
@@ -185,6 +193,8 @@ int main(int argc, char** argv) {
     if (!WritePanel(window, kPgiButton, kPgiTitle, kPgiWidth, kPgiHeight, {{5, 5}, {310, 50}, {150, 15}},
                     folder + "\\panel_pgi.bmp"))
         ++failures;
+    // The PRESET & BANK panel with banks A and B and its info dialog.
+    if (!WriteBankPanelPictures(window, effect, folder, WriteClient)) ++failures;
     Dispatch(effect, effEditClose);
     DestroyWindow(host);
     Dispatch(effect, effClose);
