@@ -495,13 +495,52 @@ TEST_F(Rotatif, DecibelKnobsAreTypedInDecibels) {
     EXPECT_EQ(recorder.received.size(), 1u);
 }
 
-TEST_F(Rotatif, WithoutAValueFromTheDialogsNothingChanges) {
-    // The value-entry and adjust dialogs answer "no value" here.
+// What the value-entry dialog gets while it runs: a typed text in a field and
+// OK, or Cancel when the text is empty. The timer runs inside its modal loop.
+int entryField;
+std::string entryText;
+int entryOpenings;
+HWND entryAnswered;  // each opening gets one answer
+void CALLBACK AnswerValueEntry(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = TQ2CTL_GetOpenWindow(TQ2CTL_SLOT_VALUE_ENTRY);
+    if (dialog == entryAnswered) return;
+    entryAnswered = dialog;
+    if (!dialog) return;
+    ++entryOpenings;
+    if (entryText.empty()) {
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    SetDlgItemTextA(dialog, entryField, entryText.c_str());
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(Rotatif, TimeKnobsTakeTheSecondsOfTheValueEntryDialog) {
     HWND knob = Make(kColours | 0x00200000u, 0.0f, 1.0f, 0.075f, 0.002f);
+    UINT_PTR answer = SetTimer(nullptr, 0, 10, AnswerValueEntry);
+    entryOpenings = 0;
+    entryField = 11;  // milliseconds
+    entryText = "50 ms";
     Command(knob, 103);
+    EXPECT_FLOAT_EQ(Value(knob), 0.05f);
+    EXPECT_EQ(Values(), (std::vector<float>{Value(knob)}));
+    entryField = 10;
+    entryText = "2";  // above the range: nothing
+    SendMessageA(knob, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, At(16, 16));
+    entryText = "";  // Cancel: nothing
+    SendMessageA(knob, WM_MBUTTONDOWN, MK_MBUTTON, At(16, 16));
+    KillTimer(nullptr, answer);
+    EXPECT_EQ(entryOpenings, 3);
+    EXPECT_FLOAT_EQ(Value(knob), 0.05f);
+    EXPECT_EQ(recorder.received.size(), 1u);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(Rotatif, WithoutAValueFromTheAdjustDialogNothingChanges) {
+    // The adjust dialog answers "no value" here.
+    HWND knob = Make(kColours | 0x00200000u, 0.0f, 1.0f, 0.075f, 0.002f);
     SendMessageA(knob, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, At(16, 16));
     SendMessageA(knob, WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, At(16, 16));
-    SendMessageA(knob, WM_MBUTTONDOWN, MK_MBUTTON, At(16, 16));
     Command(knob, 105);
     EXPECT_EQ(Value(knob), 0.075f);
     EXPECT_TRUE(recorder.received.empty());
