@@ -55,7 +55,7 @@ TEST(RotatifMapping, RangesThatWouldDivideByZeroAreRefused) {
         float minimum, maximum;
         int logarithmic;
     } refused[] = {{1.0f, 1.0f, 0}, {0.0f, 0.0f, 0}, {0.0f, 1.0f, 1}, {-1.0f, 1.0f, 1}, {5.0f, 5.0f, 1},
-                   {NAN, 1.0f, 0},  {0.0f, INFINITY, 0}, {0.0f, NAN, 1}};
+                   {NAN, 1.0f, 0},  {0.0f, INFINITY, 0}, {0.0f, NAN, 1}, {-3e38f, 3e38f, 0}};
     for (const auto& c : refused) {
         RotatifMapping m = {};
         m.k = 42.0f;
@@ -66,6 +66,17 @@ TEST(RotatifMapping, RangesThatWouldDivideByZeroAreRefused) {
     RotatifMapping m;
     EXPECT_EQ(RotatifMappingInit(&m, 90, 90, 0.0f, 1.0f, 0), 1);  // a whole turn
     EXPECT_NEAR(Degrees(m.sweep), 360.0, 1e-3);
+}
+
+TEST(RotatifMapping, ALogarithmicRangeOfManyDecadesStaysFinite) {
+    RotatifMapping m;
+    ASSERT_EQ(RotatifMappingInit(&m, 220, 319, 1e-30f, 1e30f, 1), 1);
+    for (float value : {1e-30f, 1e-10f, 1.0f, 1e10f, 1e30f}) {
+        float angle = RotatifAngleOf(&m, value);
+        EXPECT_TRUE(std::isfinite(angle)) << value;
+        EXPECT_NEAR(RotatifValueOf(&m, angle) / value, 1.0f, 1e-3f) << value;
+    }
+    EXPECT_NEAR(Degrees(RotatifAngleOf(&m, 1.0f)), 220.0 - 130.5, 1e-3);
 }
 
 TEST(RotatifMapping, StepsEndExactlyAtTheLimits) {

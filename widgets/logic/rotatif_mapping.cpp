@@ -25,7 +25,8 @@ int RotatifMappingInit(RotatifMapping* mapping, int startDegrees, int endDegrees
     m.deadZoneMiddle = m.sweep + (kFullTurn - m.sweep) / 2.0f;
     m.logarithmic = logarithmic ? 1 : 0;
     if (m.logarithmic) {
-        m.k = static_cast<float>(std::pow(static_cast<double>(maximum / minimum), 1.0 / m.sweep));
+        // The ratio in double: a range of many decades overflows it in float.
+        m.k = static_cast<float>(std::pow(static_cast<double>(maximum) / minimum, 1.0 / m.sweep));
         if (!std::isfinite(m.k) || m.k == 1.0f) return 0;  // a ratio too close to 1 to map
         m.inverseK = 0.0f;
     } else {
@@ -40,7 +41,8 @@ int RotatifMappingInit(RotatifMapping* mapping, int startDegrees, int endDegrees
 float RotatifAngleOf(const RotatifMapping* mapping, float value) {
     float angle;
     if (mapping->logarithmic)
-        angle = mapping->start - std::log(value / mapping->minimum) / std::log(mapping->k);
+        angle = mapping->start -
+                static_cast<float>(std::log(static_cast<double>(value) / mapping->minimum) / std::log(mapping->k));
     else
         angle = mapping->start - (value - mapping->minimum) * mapping->k;
     if (angle < 0.0f) angle += kFullTurn;
@@ -49,7 +51,7 @@ float RotatifAngleOf(const RotatifMapping* mapping, float value) {
 
 float RotatifValueOf(const RotatifMapping* mapping, float angle) {
     float d = angle <= mapping->start ? mapping->start - angle : (kFullTurn - angle) + mapping->start;
-    if (mapping->logarithmic) return mapping->minimum * std::pow(mapping->k, d);
+    if (mapping->logarithmic) return static_cast<float>(mapping->minimum * std::pow(static_cast<double>(mapping->k), d));
     return d * mapping->inverseK + mapping->minimum;
 }
 
