@@ -18,6 +18,7 @@
 #include "editor/editor_view.h"
 #include "tests/bank/bank_test_env.h"
 #include "widgets/tq2ctl.h"
+#include "tests/widgets/widget_fixture.h"
 
 namespace {
 
@@ -220,6 +221,54 @@ TEST_F(BankPanelTest, OpensWithItsControlsAtTheirPlaces) {
     // A second opening brings the same window to the top.
     EXPECT_EQ(OpenBankPanel(main, panel, view), 1);
     EXPECT_EQ(panel->panelWindow, window);
+}
+
+// The pixel of a bitmap, read through a memory device context.
+COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
+    widget_test::Canvas canvas(300, 60, RGB(1, 2, 3));
+    TQ2CTL_DrawBitmapWhole(canvas.dc, 0, 0, bitmap);
+    return canvas.At(x, y);
+}
+
+TEST_F(BankPanelTest, EachElementGetsItsBitmap) {
+    // With the factory bank only, preset A1 current: (page, item, level, cursor) -> bitmap.
+    const struct {
+        int page, item, level, current, bitmap;
+    } cases[] = {
+        {0, 7, 0, 1, kBmpListRowNumber},      {1, 0, 4, 1, kBmpListFrontHeader}, {2, 0, 3, 1, kBmpListBackHeader},
+        {1, 1, 4, 1, kBmpListCurrentCursor},  {1, 1, 4, 2, kBmpListCurrentCell}, {1, 1, 2, 1, kBmpListCurrentCell},
+        {1, 2, 4, 2, kBmpListFrontCursor},    {1, 2, 4, 3, kBmpListFrontCell},   {1, 2, 3, 2, kBmpListBackCell},
+        {2, 3, 4, 3, kBmpListEmptyCursor},    {2, 3, 4, 4, kBmpListEmpty},       {3, 3, 1, 3, kBmpListEmpty},
+    };
+    for (const auto& c : cases) {
+        int width = c.page == 0 ? 54 : 200, height = c.item == 0 ? 52 : 20;
+        widget_test::Canvas canvas(260, 80, RGB(1, 2, 3));
+        ListDrawRecord record = {};
+        record.page = c.page;
+        record.item = c.item;
+        record.level = c.level;
+        record.current = c.current;
+        record.left = 10;
+        record.top = 5;
+        record.right = 10 + width;
+        record.bottom = 5 + height;
+        record.dc = canvas.dc;
+        DrawBankListElement(engine, &record);
+        // A point of the face where no text and no lock mark lie.
+        int x = c.page == 0 ? 3 : c.item == 0 ? 5 : 192, y = c.item == 0 ? 48 : 10;
+        EXPECT_EQ(canvas.At(10 + x, 5 + y), BitmapPixel(EditorBitmap(c.bitmap), x, y))
+            << c.page << "/" << c.item << " level " << c.level << " cursor " << c.current;
+        // The top edge, where the cursor's frame lies.
+        EXPECT_EQ(canvas.At(10 + x / 2, 5), BitmapPixel(EditorBitmap(c.bitmap), x / 2, 0))
+            << c.page << "/" << c.item << " level " << c.level << " cursor " << c.current;
+    }
+    EXPECT_NE(BitmapPixel(EditorBitmap(kBmpListFrontCell), 96, 0), BitmapPixel(EditorBitmap(kBmpListFrontCursor), 96, 0));
+    // The faces differ there, so the check above tells them apart.
+    const int cells[] = {kBmpListEmpty, kBmpListBackCell, kBmpListFrontCell, kBmpListCurrentCell};
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            EXPECT_NE(BitmapPixel(EditorBitmap(cells[a]), 192, 10), BitmapPixel(EditorBitmap(cells[b]), 192, 10));
+    EXPECT_NE(BitmapPixel(EditorBitmap(kBmpListFrontHeader), 5, 48), BitmapPixel(EditorBitmap(kBmpListBackHeader), 5, 48));
 }
 
 TEST_F(BankPanelTest, ArrowsAndSliderDriveTheListAndTheSliderFollows) {

@@ -329,4 +329,19 @@ TEST_F(List3D, ManyListsLeaveNoGdiObjectBehind) {
     EXPECT_EQ(LiveGdiObjects(), before);
 }
 
+TEST_F(List3D, WithTheModuleEndedTheOwnerHearsNothing) {
+    recorder.calls.clear();
+    TQ2CTL_EndModule();
+    Click(300, 61 + 5);
+    Click(300, 61 + 5);
+    SendMessageA(list, WM_CHAR, 3, 0);
+    Key(VK_END);
+    SendMessageA(list, WM_COMMAND, 2000, 0);
+    EXPECT_TRUE(recorder.calls.empty());
+    DestroyWindow(list);
+    list = nullptr;
+    UnregisterClassA(TQ2CTL_CLASS_3DLIST, GetModuleHandleA(nullptr));
+    ASSERT_EQ(TQ2CTL_InitModule(GetModuleHandleA(nullptr), clientName), 1);
+}
+
 }  // namespace
