@@ -405,6 +405,69 @@ TEST_F(PgiPanelTest, TheHostClosingTheEditorOrTheEffectWhileAKnobMenuOrTheKeepMe
     EXPECT_EQ(ClassRegistered(), 0);
 }
 
+// The host acting from inside the modal loop of a knob's edit box or
+// value-entry dialog, once that window (owned by the panel) is up.
+struct HostInDialog {
+    HWND panel;
+    AEffect* effect;
+    HostAct act;
+    bool acted;
+} hostInDialog;
+
+BOOL CALLBACK FindOwned(HWND window, LPARAM data) {
+    HWND* found = reinterpret_cast<HWND*>(data);
+    if (GetWindow(window, GW_OWNER) == found[0] && IsWindowVisible(window)) {
+        found[1] = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK HostActsInsideTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND found[2] = {hostInDialog.panel, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindOwned, reinterpret_cast<LPARAM>(found));
+    if (!found[1]) return;
+    KillTimer(nullptr, timer);
+    hostInDialog.acted = true;
+    Dispatch(hostInDialog.effect, hostInDialog.act == HostAct::CloseEditor ? effEditClose : effClose);
+}
+
+void CALLBACK EndAStrayDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    HWND found[2] = {hostInDialog.panel, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindOwned, reinterpret_cast<LPARAM>(found));
+    if (found[1]) PostMessageA(found[1], WM_CLOSE, 0, 0);
+}
+
+TEST_F(PgiPanelTest, TheHostClosingTheEditorOrTheEffectWhileAKnobIsBeingTypedIntoIsSafe) {
+    // A time knob opens the value-entry dialog, a level knob the edit box.
+    for (HostAct act : {HostAct::CloseEditor, HostAct::CloseEffect}) {
+        for (const ControlPlace* place : {&kPreDelay[0], &kDry[1]}) {
+            AEffect* effect = NewEffect();
+            HWND panel = OpenPgi(effect);
+            ASSERT_NE(panel, nullptr);
+            const PresetRecord before = Chunk(effect);
+            hostInDialog = {panel, effect, act, false};
+            UINT_PTR acting = SetTimer(nullptr, 0, 20, HostActsInsideTheDialog);
+            UINT_PTR rescue = SetTimer(nullptr, 0, 5000, EndAStrayDialog);
+            SendMessageA(ControlAt(panel, *place), WM_KEYDOWN, VK_INSERT, 1);
+            Pump();
+            KillTimer(nullptr, acting);
+            KillTimer(nullptr, rescue);
+            EXPECT_TRUE(hostInDialog.acted) << place->x;
+            EXPECT_FALSE(IsWindow(panel));
+            if (act == HostAct::CloseEffect) {
+                effects.erase(std::find(effects.begin(), effects.end(), effect));
+            } else {
+                EXPECT_TRUE(SameBytes(Chunk(effect), before));  // nothing was typed
+                EXPECT_NE(OpenPgi(effect), nullptr);
+                Dispatch(effect, effEditClose);
+            }
+        }
+    }
+    EXPECT_EQ(ClassRegistered(), 0);
+}
+
 TEST_F(PgiPanelTest, TheHostClosingTheEditorOrTheEffectWhileAKnobIsDraggedIsSafe) {
     for (int round = 0; round < 3; ++round) {
         AEffect* effect = NewEffect();
