@@ -536,15 +536,21 @@ TEST_F(Rotatif, TimeKnobsTakeTheSecondsOfTheValueEntryDialog) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(Rotatif, WithoutAValueFromTheAdjustDialogNothingChanges) {
-    // The adjust dialog answers "no value" here.
+TEST_F(Rotatif, ShiftClicksOpenTheAdjustDialogThatTheKnobForgetsOnceClosed) {
     HWND knob = Make(kColours | 0x00200000u, 0.0f, 1.0f, 0.075f, 0.002f);
     SendMessageA(knob, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, At(16, 16));
-    SendMessageA(knob, WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, At(16, 16));
-    Command(knob, 105);
+    HWND first = State(knob)->adjustDialog;
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(GetCapture(), first);
+    SendMessageA(knob, WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, At(16, 16));  // a new one closes the first
+    HWND second = State(knob)->adjustDialog;
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_TRUE(IsWindow(second));
+    SendMessageA(second, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(IsWindow(second));
+    EXPECT_EQ(State(knob)->adjustDialog, nullptr);  // command 105 arrived
     EXPECT_EQ(Value(knob), 0.075f);
     EXPECT_TRUE(recorder.received.empty());
-    EXPECT_EQ(State(knob)->adjustDialog, nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
 }
 

@@ -9,7 +9,7 @@ build="$(cd "${1:-$here/build/win32}" && pwd)"
 out="${2:-$build/snapshots}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
-cmake --build "$build" --target nimbo_snapshot nimbo_vgrid_demo nimbo_vst >/dev/null
+cmake --build "$build" --target nimbo_snapshot nimbo_vgrid_demo nimbo_dialog_snapshots nimbo_vst >/dev/null
 env_file="$build/wine-env.sh"
 "$here/tests/wine/wine-start.sh" "$env_file" >/dev/null
 . "$env_file"
@@ -20,6 +20,7 @@ trap 'rm -rf "$raw"' EXIT
 status=0
 wine "$build/bin/nimbo_snapshot.exe" "$(winepath -w "$raw" 2>/dev/null)" </dev/null >"$raw/log.txt" 2>&1 || status=$?
 wine "$build/bin/nimbo_vgrid_demo.exe" "$(winepath -w "$raw" 2>/dev/null)" </dev/null >>"$raw/log.txt" 2>&1 || status=$?
+wine "$build/bin/nimbo_dialog_snapshots.exe" "$(winepath -w "$raw" 2>/dev/null)" </dev/null >>"$raw/log.txt" 2>&1 || status=$?
 grep -v '^[0-9a-f]*:fixme' "$raw/log.txt" >&2 || true
 for bmp in "$raw"/*.bmp; do
   convert "$bmp" "$out/$(basename "${bmp%.bmp}").png"
