@@ -179,6 +179,13 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
     std::memcpy(hostile.data(), NIMBO_BANK_SIGNATURE, sizeof NIMBO_BANK_SIGNATURE);
     WriteBytes(Path("hostile.bnk"), hostile.data(), hostile.size());
     WriteBytes(Path("not-a-bank.bnk"), "RIFF....WAVE", 12);
+    // A FLAC file cut in the middle: its header still declares every frame.
+    Sound noise{44100, 2, SF_FORMAT_PCM_16, std::vector<float>(2 * 44100)};
+    for (size_t i = 0; i < noise.samples.size(); ++i) noise.samples[i] = 0.3f * std::sin(0.37f * i * i);
+    WriteSound(Path("cut.flac"), noise);
+    struct stat whole;
+    ASSERT_EQ(stat(Path("cut.flac").c_str(), &whole), 0);
+    ASSERT_EQ(truncate(Path("cut.flac").c_str(), whole.st_size / 2), 0);
 
     struct Case {
         std::vector<std::string> args;
@@ -209,6 +216,10 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
         {{"--bank", Path("not-a-bank.bnk"), "--list-presets"}, 1, "not-a-bank.bnk: not a bank file", ""},
         {{"--bank", Path("three.bnk"), "--preset", "4", "--input", Path("six.wav"), "--output", out}, 2,
          "--preset: 4 is not in", out},
+        {{"--input", Path("cut.flac"), "--output", out}, 1,
+         "of the 44100 frames it declares could be read (the file is damaged or cut short)", out},
+        {{"--input", Path("six.wav"), "--output", Path("six.wav")}, 2,
+         "--output: " + Path("six.wav") + " is the --input file", ""},
         {{"--input", Path("six.wav"), "--strict-channels", "--output", out}, 2,
          "six.wav has 6 channels and --strict-channels takes at most two", out},
         {{"--input", Path("six.wav"), "--output", Path("out.flac"), "--format", "float"}, 2,
@@ -240,6 +251,7 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
         }
         std::remove(out.c_str());
     }
+    EXPECT_EQ(ReadSound(Path("six.wav")).channels, 6);  // the input is never rendered over
 }
 
 TEST_F(Render, RatesThePlugInCannotRunAtAreRenderedAtTheInputsRateWithTheRightDecay) {

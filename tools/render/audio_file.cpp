@@ -108,7 +108,13 @@ int ReadInputFile(const std::string& path, InputFile* file, std::string* error) 
     std::vector<float> interleaved(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
     sf_count_t got = sf_readf_float(sound, interleaved.data(), info.frames);
     sf_close(sound);
-    if (got < 0) got = 0;
+    if (got != info.frames) {
+        // A damaged or cut-short file declares more than it holds: rendering
+        // the part that reads would drop the rest without a word.
+        *error = path + ": only " + std::to_string(got < 0 ? 0 : got) + " of the " + std::to_string(info.frames) +
+                 " frames it declares could be read (the file is damaged or cut short); nothing was rendered";
+        return 0;
+    }
     file->channels = info.channels;
     file->format = OwnFormat(info.format);
     file->formatName = SubtypeName(info.format);

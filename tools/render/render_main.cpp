@@ -90,9 +90,20 @@ int RenderDemo(const PluginLibrary& library, const PresetRecord& record, const R
     return kExitOk;
 }
 
+// 1 when both names lead to one existing file (also through links).
+int SameFile(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 int RenderFile(const PluginLibrary& library, const PresetRecord& record, const RenderOptions& options) {
     InputFile input;
     std::string error;
+    const std::string output = options.output.empty() ? options.outdir + "/rendered.wav" : options.output;
+    if (SameFile(options.input, output))
+        return Fail(kExitUsage, "--output: " + output + " is the --input file, and the render would replace it; "
+                                "give the output another name");
     if (!ReadInputFile(options.input, &input, &error)) return Fail(kExitFailed, error);
     if (input.channels > 2) {
         if (options.strictChannels)
@@ -103,7 +114,6 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
                      "leaving out channels 3 to %d\n", options.input.c_str(), input.channels, input.channels);
     }
     const SampleFormat format = options.format == SampleFormat::kAsInput ? input.format : options.format;
-    const std::string output = options.output.empty() ? options.outdir + "/rendered.wav" : options.output;
     if (!OutputTypeHolds(output, format, &error)) return Fail(kExitUsage, error);
     const int rate = input.signal.sampleRate;
     if (rate < kLowestFileRate || rate > kHighestFileRate)
