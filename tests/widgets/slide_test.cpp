@@ -2,6 +2,7 @@
 // and with the limits either way round, dragging in its two modes, keys,
 // wheel, double-click, commands and the menu's settings.
 #include <cmath>
+#include <string>
 #include <vector>
 #include "tests/widgets/widget_fixture.h"
 
@@ -229,6 +230,47 @@ TEST_F(Slide, AnOwnerMayDestroyTheSlideInItsHandler) {
     SendMessageA(slideWindow, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 90));  // told, destroyed in the handler
     EXPECT_FALSE(IsWindow(slideWindow));
     EXPECT_NE(GetCapture(), slideWindow);
+}
+
+struct SeenMenu {
+    std::vector<std::string> texts;
+    std::vector<UINT> checked;
+    bool seen = false;
+};
+SeenMenu seenMenu;
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND menuWindow = FindWindowA("#32768", nullptr);
+    if (!menuWindow || !IsWindowVisible(menuWindow)) return;
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, 0x01E1 /* MN_GETHMENU */, 0, 0));
+    if (!menu) return;
+    KillTimer(nullptr, id);
+    seenMenu.seen = true;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[128] = "";
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        seenMenu.texts.push_back(text);
+        if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) seenMenu.checked.push_back(GetMenuItemID(menu, i));
+    }
+    EndMenu();
+}
+
+TEST_F(Slide, TheMenuShowsTheValuesAndTheSettings) {
+    HWND slide = ListBar();
+    Set(slide, 256.0f);
+    TQ2CTL_Settings()->sSetToPos = 1;
+    seenMenu = SeenMenu();
+    SetTimer(nullptr, 0, 50, ReadOpenMenu);
+    SendMessageA(slide, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    TQ2CTL_Settings()->sSetToPos = 0;
+    ASSERT_TRUE(seenMenu.seen);
+    const std::vector<std::string> expected = {"Mouse Captured", "Direct mouse position", "",
+                                               "Current value : +256", "Default value (+1.000000)\tDBLCLICK",
+                                               "Edit Value\tINS", "", "Value Min (+256.000000)",
+                                               "Value Max (+1.000000)"};
+    EXPECT_EQ(seenMenu.texts, expected);
+    // Captured (the default) and direct position on; the value is the minimum.
+    EXPECT_EQ(seenMenu.checked, (std::vector<UINT>{10, 12, 101}));
+    EXPECT_TRUE(ToldLog().empty());
 }
 
 }  // namespace
