@@ -291,8 +291,8 @@ void EndDrag(HWND window, VgridState* state, int released, int x, int y) {
         SetCellValue(window, state, index, VgridToggleValue(cell->value));
 }
 
+// A CTRL+click works during a drag with the other button too: the drag goes on.
 void OnControlClick(HWND window, VgridState* state, int button, int x, int y) {
-    if (state->dragging) return;
     const int index = VgridHitTest(state->view, &state->cells, x, y);
     POINT screen = {x, y};
     ClientToScreen(window, &screen);

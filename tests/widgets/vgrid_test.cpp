@@ -335,6 +335,23 @@ TEST_F(Vgrid, ControlClicksZoomWithinFiftyAndTwoHundredPercent) {
     TQ2CTL_VgridEnable(grid, 0, 1);
     Press(grid, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, 250, 150);
     EXPECT_FLOAT_EQ(TQ2CTL_VgridZoom(grid), 200.0f);
+
+    // During a drag with the left button, CTRL+right on empty space still
+    // zooms, and the drag goes on.
+    TQ2CTL_VgridEnable(grid, 1, 1);
+    TQ2CTL_VgridSetZoom(grid, 100);
+    SendMessageA(grid, WM_HSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    SendMessageA(grid, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    Add(grid, Cell(2, VGRID_CELL_DRAG, 100, 20, 140, 40));
+    Press(grid, WM_LBUTTONDOWN, MK_LBUTTON, 110, 30);
+    Press(grid, WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON | MK_CONTROL, 250, 150);
+    EXPECT_FLOAT_EQ(TQ2CTL_VgridZoom(grid), 110.0f);
+    Press(grid, WM_RBUTTONUP, MK_LBUTTON | MK_CONTROL, 250, 150);
+    EXPECT_EQ(GetCapture(), grid);
+    Press(grid, WM_MOUSEMOVE, MK_LBUTTON, 110, 20);
+    Press(grid, WM_LBUTTONUP, 0, 110, 20);
+    EXPECT_FLOAT_EQ(ValueOf(grid, 1), 0.6f);
+    EXPECT_NE(GetCapture(), grid);
 }
 
 TEST_F(Vgrid, DraggingEmptySpacePansWithinTheScrollRanges) {
