@@ -20,6 +20,7 @@
 #include "bank/bank_signature.h"
 #include "bank/factory_bank.h"
 #include "tools/render/decay_plot.h"
+#include "tools/rt60/impulse_decay.h"
 
 extern char** environ;
 
@@ -280,6 +281,31 @@ TEST_F(Render, RatesThePlugInCannotRunAtAreRenderedAtTheInputsRateWithTheRightDe
             } else {
                 EXPECT_NEAR(rt60, reference[side], 0.15 * reference[side]) << "side " << side;
             }
+        }
+    }
+}
+
+// The decay time the renderer reads from a render (the demo line, the
+// gallery) is nimbo-rt60's for the same record: one measurement, the reverb
+// alone, with the impulse after the record's gains have ramped in.
+TEST_F(Render, ARendersDecayTimeIsTheOneNimboRt60Measures) {
+    WriteSound(Path("in.wav"), Impulse(44100, 2, 0.1, SF_FORMAT_FLOAT));
+    for (int preset : {55, 73}) {  // "R1 Large Hall 2", "R1 Cavern 1": long, and not one straight slope
+        SCOPED_TRACE(preset);
+        PresetRecord record;
+        BuildFactoryRecord(FactoryEntry(preset), &record);
+        record.left.dryLevel = record.right.dryLevel = 0.0f;
+        WriteBytes(Path("wet.chunk"), &record, sizeof record);
+        ASSERT_EQ(Run({"--input", Path("in.wav"), "--output", Path("out.wav"), "--chunk", Path("wet.chunk"), "--tail",
+                       "20"})
+                      .exitCode,
+                  0);
+        Sound out = ReadSound(Path("out.wav"));
+        ImpulseResponse engine = RenderImpulse(record, 44100.0f, 44100 * 20);
+        for (int side = 0; side < 2; ++side) {
+            double measured = DecayTime(side ? engine.right : engine.left, 44100.0f);
+            EXPECT_GT(measured, 5.0);
+            EXPECT_NEAR(AnalyseDecay(Channel(out, side), 44100).rt60, measured, 0.02 * measured) << "side " << side;
         }
     }
 }

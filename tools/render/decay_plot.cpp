@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include "tools/rt60/impulse_decay.h"
 
 namespace {
 
@@ -39,13 +40,8 @@ DecayCurve AnalyseDecay(const std::vector<float>& response, int sampleRate) {
         curve.schroederDb[w] = ToDb(remaining[w], remaining[0]);
     }
 
-    // RT60 by extrapolating the -5..-35 dB span of the decay curve.
-    double t5 = -1, t35 = -1;
-    for (size_t w = 0; w < windows; ++w) {
-        if (t5 < 0 && curve.schroederDb[w] <= -5.0) t5 = w * curve.windowSeconds;
-        if (t35 < 0 && curve.schroederDb[w] <= -35.0) t35 = w * curve.windowSeconds;
-    }
-    curve.rt60 = (t5 >= 0 && t35 > t5) ? 2.0 * (t35 - t5) : 0.0;
+    // The same figure nimbo-rt60 prints: the fitted -5..-35 dB slope.
+    curve.rt60 = DecayTime(response, static_cast<float>(sampleRate));
     return curve;
 }
 

@@ -9,7 +9,7 @@ struct DecayCurve {
     std::vector<double> shortTimeDb;  // one value per window, relative to the peak window
     std::vector<double> schroederDb;  // one value per window, 0 dB at the start
     double windowSeconds;
-    double rt60;                      // seconds, from the -5 to -35 dB span; 0 if not reached
+    double rt60;                      // seconds, DecayTime of the response; 0 if not measurable
 };
 
 DecayCurve AnalyseDecay(const std::vector<float>& response, int sampleRate);

@@ -14,9 +14,13 @@ ImpulseResponse RenderImpulse(const PresetRecord& record, float sampleRate, int 
         return response;
     }
     CopyInRecord(*slot, &record);
-    Clear(*slot);
+    // A new record's gains ramp in over the first samples; let that happen on
+    // silence, or the impulse meets the ramp's start (the dry gain of the
+    // Engine's first record) instead of the record's own.
     const int kBlock = 512;
-    std::vector<float> inL(kBlock), inR(kBlock);
+    std::vector<float> inL(kBlock, 0.0f), inR(kBlock, 0.0f), scratchL(kBlock), scratchR(kBlock);
+    ProcessReplace(slot, inL.data(), inR.data(), scratchL.data(), scratchR.data(), 64);
+    Clear(*slot);
     response.left.resize(samples);
     response.right.resize(samples);
     for (int start = 0; start < samples; start += kBlock) {

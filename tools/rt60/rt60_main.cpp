@@ -1,6 +1,7 @@
 // nimbo-rt60: prints the decay time (RT60, from the Schroeder integral of the
-// impulse response through the real block process) of every factory preset,
-// left and right, at 44100 Hz. Usage: nimbo-rt60 [first [last]]
+// impulse response through the real block process, dry path off) of every
+// factory preset, left and right, at 44100 Hz; the renderer's gallery gives
+// the same figures. Usage: nimbo-rt60 [first [last]]
 #include <cstdio>
 #include <cstdlib>
 #include "bank/factory_bank.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         if (preset < 1) continue;
         PresetRecord record;
         BuildFactoryRecord(FactoryEntry(preset), &record);
+        record.left.dryLevel = record.right.dryLevel = 0.0f;  // the reverb alone: the direct sound is no decay
         ImpulseResponse response = RenderImpulse(record, rate, samples);
         if (response.left.empty()) {
             std::fprintf(stderr, "no engine\n");
