@@ -136,7 +136,8 @@ void DragAngular(HWND window, RotatifState* state, int x, int y) {
     state->lastX = x;
     state->lastY = y;
     if (angle != state->angle) {
-        float value = RotatifValueOf(&state->model.mapping, angle);
+        // Limited: the end of the arc can map a rounding beyond the maximum.
+        float value = RotatifLimit(&state->model.mapping, RotatifValueOf(&state->model.mapping, angle));
         if (value != state->model.value) {
             state->model.value = value;
             state->angle = angle;

@@ -113,7 +113,13 @@ TEST(RotatifMapping, AngularModeFollowsTheMouseAndPinsInTheDeadZone) {
     EXPECT_EQ(Pointed(m, 269.0), m.start);
     EXPECT_EQ(Pointed(m, 230.0), m.start);
     EXPECT_EQ(RotatifValueOf(&m, m.start), 0.0f);
-    EXPECT_NEAR(RotatifValueOf(&m, m.end), 1.0f, 1e-6);
+    EXPECT_EQ(RotatifValueOf(&m, m.end), 1.0f);
+    // Pinned means the limits exactly, also where the arc's arithmetic would
+    // round below them (a coefficient knob).
+    RotatifMapping coef;
+    ASSERT_EQ(RotatifMappingInit(&coef, 220, 319, -0.99f, 0.99f, 0), 1);
+    EXPECT_EQ(RotatifValueOf(&coef, Pointed(coef, 300.0)), 0.99f);
+    EXPECT_EQ(RotatifValueOf(&coef, Pointed(coef, 240.0)), -0.99f);
     // On the pivot nothing is pointed at.
     float angle = 5.0f;
     EXPECT_EQ(RotatifPointedAngle(&m, 0.0f, 0.0f, &angle), 0);

@@ -50,6 +50,9 @@ float RotatifAngleOf(const RotatifMapping* mapping, float value) {
 }
 
 float RotatifValueOf(const RotatifMapping* mapping, float angle) {
+    // The ends of the arc are the limits themselves, not a rounding near them.
+    if (angle == mapping->start) return mapping->minimum;
+    if (angle == mapping->end) return mapping->maximum;
     float d = angle <= mapping->start ? mapping->start - angle : (kFullTurn - angle) + mapping->start;
     if (mapping->logarithmic) return static_cast<float>(mapping->minimum * std::pow(static_cast<double>(mapping->k), d));
     return d * mapping->inverseK + mapping->minimum;

@@ -36,7 +36,8 @@ int RotatifMappingInit(RotatifMapping* mapping, int startDegrees, int endDegrees
                        int logarithmic);
 
 // The angle of a value, and the value of an angle on the arc (an angle in the
-// gap below the dial gives a value beyond the range; callers limit it).
+// gap below the dial gives a value beyond the range; callers limit it). The
+// start and end angles give exactly the minimum and the maximum.
 float RotatifAngleOf(const RotatifMapping* mapping, float value);
 float RotatifValueOf(const RotatifMapping* mapping, float angle);
 
