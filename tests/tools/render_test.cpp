@@ -283,6 +283,16 @@ TEST_F(Render, RatesThePlugInCannotRunAtAreRenderedAtTheInputsRateWithTheRightDe
             }
         }
     }
+    // A file shorter than one frame at the render rate still sounds.
+    Sound one{384000, 2, SF_FORMAT_FLOAT, {0.5f, 0.5f}};
+    WriteSound(Path("one.wav"), one);
+    ASSERT_EQ(Run({"--input", Path("one.wav"), "--output", Path("out.wav"), "--tail", "0.2"}).exitCode, 0);
+    Sound out = ReadSound(Path("out.wav"));
+    EXPECT_EQ(out.rate, 384000);
+    EXPECT_EQ(out.Frames(), 1u + 76800u);
+    float peak = 0.0f;
+    for (float x : out.samples) peak = std::max(peak, std::fabs(x));
+    EXPECT_GT(peak, 0.01f);
 }
 
 // The decay time the renderer reads from a render (the demo line, the

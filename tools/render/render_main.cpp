@@ -7,6 +7,7 @@
 // Files at any rate are rendered: rates the plug-in cannot run at are
 // resampled for the render and back. Exit codes: 0 done, 1 a file failed,
 // 2 a bad argument.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -128,7 +129,11 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
                      rate < kLowestDirectRate ? "where the plug-in passes nothing (it needs more than 11000 Hz)"
                                               : "above the 192000 Hz the renderer runs at",
                      renderRate, rate);
-        if (!ResampleSignal(input.signal, renderRate, &atRenderRate, &error)) return Fail(kExitFailed, error);
+        // Rounded up, so that even a file shorter than one frame at the render
+        // rate keeps its sound.
+        const size_t frames = static_cast<size_t>(
+            std::ceil(static_cast<double>(input.signal.left.size()) * renderRate / rate));
+        if (!ResampleSignal(input.signal, renderRate, frames, &atRenderRate, &error)) return Fail(kExitFailed, error);
     } else {
         atRenderRate = input.signal;
     }
@@ -137,7 +142,11 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
                              &rendered))
         return Fail(kExitFailed, "the plug-in made no effect");
     if (renderRate != rate) {
-        if (!ResampleSignal(rendered, rate, &out, &error)) return Fail(kExitFailed, error);
+        // Back to the file's own length plus the tail asked for.
+        const size_t frames =
+            options.tailAuto ? static_cast<size_t>(std::llround(static_cast<double>(rendered.left.size()) * rate / renderRate))
+                             : input.signal.left.size() + static_cast<size_t>(options.tailSeconds * rate);
+        if (!ResampleSignal(rendered, rate, frames, &out, &error)) return Fail(kExitFailed, error);
     } else {
         out = rendered;
     }

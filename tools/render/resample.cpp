@@ -8,12 +8,13 @@ int RenderRateFor(int rate) {
     return rate % 11025 == 0 || 11025 % rate == 0 ? 44100 : 48000;
 }
 
-int ResampleSignal(const StereoSignal& in, int rate, StereoSignal* out, std::string* error) {
+int ResampleSignal(const StereoSignal& in, int rate, size_t wanted, StereoSignal* out, std::string* error) {
     const double ratio = static_cast<double>(rate) / in.sampleRate;
-    const size_t frames = in.left.size();
-    const size_t wanted = static_cast<size_t>(std::llround(static_cast<double>(frames) * ratio));
-    std::vector<float> interleaved(frames * 2), converted((wanted + 64) * 2);
-    for (size_t i = 0; i < frames; ++i) {
+    // The converter ends its output about where the input ends: a few frames
+    // of silence after the input let it deliver every frame asked for.
+    const size_t frames = in.left.size() + static_cast<size_t>(std::ceil(1.0 / ratio)) + 1;
+    std::vector<float> interleaved(frames * 2, 0.0f), converted((wanted + 64) * 2);
+    for (size_t i = 0; i < in.left.size(); ++i) {
         interleaved[2 * i] = in.left[i];
         interleaved[2 * i + 1] = in.right[i];
     }

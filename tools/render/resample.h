@@ -18,6 +18,6 @@ const int kHighestFileRate = 768000;
 // for every other rate.
 int RenderRateFor(int rate);
 
-// `in` at `rate`, exactly round(frames x rate / in.sampleRate) frames long.
-// 1, or 0 with `error`.
-int ResampleSignal(const StereoSignal& in, int rate, StereoSignal* out, std::string* error);
+// `in` at `rate`, exactly `frames` frames long (what the converter gives
+// for the input followed by silence). 1, or 0 with `error`.
+int ResampleSignal(const StereoSignal& in, int rate, size_t frames, StereoSignal* out, std::string* error);
