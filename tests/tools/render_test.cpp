@@ -180,6 +180,11 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
     std::memcpy(hostile.data(), NIMBO_BANK_SIGNATURE, sizeof NIMBO_BANK_SIGNATURE);
     WriteBytes(Path("hostile.bnk"), hostile.data(), hostile.size());
     WriteBytes(Path("not-a-bank.bnk"), "RIFF....WAVE", 12);
+    // A record whose name is escape bytes with no terminator.
+    PresetRecord escapes;
+    BuildFactoryRecord(FactoryEntry(1), &escapes);
+    std::memset(escapes.name, 0x1b, sizeof escapes.name);
+    WriteBytes(Path("escapes.chunk"), &escapes, sizeof escapes);
     // A FLAC file cut in the middle: its header still declares every frame.
     Sound noise{44100, 2, SF_FORMAT_PCM_16, std::vector<float>(2 * 44100)};
     for (size_t i = 0; i < noise.samples.size(); ++i) noise.samples[i] = 0.3f * std::sin(0.37f * i * i);
@@ -231,6 +236,8 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
          "low.wav is at 8000 Hz, where the plug-in passes nothing (it needs more than 11000 Hz): resampled to 48000 "
          "Hz for the render and back to 8000 Hz",
          ""},
+        {{"--chunk", Path("escapes.chunk"), "--input", Path("six.wav"), "--output", out, "--tail", "0"}, 0,
+         "out:preset \"" + std::string(23, '?') + "\")", ""},
         {{"--list-presets"}, 0, "out:73  R1 Cavern 1", ""},
         {{"--list-presets", "--bank", Path("three.bnk")}, 0, "out:  2  R1 Large Room 2 lake", ""},
         {{"--help"}, 0, "out:exit codes: 0 done, 1 a file failed, 2 a bad argument", ""},

@@ -43,6 +43,13 @@ BankSet* LoadUserBank(const std::string& path, std::string* error) {
 
 }  // namespace
 
+std::string PrintableText(const char* text, int size) {
+    std::string printable;
+    for (int i = 0; i < size - 1 && text[i] != '\0'; ++i)
+        printable += text[i] >= 0x20 && text[i] < 0x7f ? text[i] : '?';
+    return printable;
+}
+
 int ChooseRecord(const RenderOptions& options, PresetRecord* record, std::string* error) {
     if (!options.chunkFile.empty()) return ReadChunkFile(options.chunkFile, record, error);
     if (options.bankFile.empty()) {
@@ -80,12 +87,12 @@ int ListPresets(const RenderOptions& options, std::string* error) {
     BankSet* set = LoadUserBank(options.bankFile, error);
     if (!set) return kExitFailed;
     int count = GetPresetCount(set, 1);
-    std::printf("%s: bank \"%s\", %d presets\n", options.bankFile.c_str(), GetBankName(set, 1), count);
+    std::printf("%s: bank \"%s\", %d presets\n", options.bankFile.c_str(),
+                PrintableText(GetBankName(set, 1), kBankTextSize).c_str(), count);
     for (int n = 1; n <= count; ++n) {
         char name[kPresetNameSize];
         std::memcpy(name, GetWorking(set, 1, n), sizeof name);
-        name[sizeof name - 1] = '\0';
-        std::printf("%3d  %s\n", n, name);
+        std::printf("%3d  %s\n", n, PrintableText(name, kPresetNameSize).c_str());
     }
     FreeBankSet(set);
     return kExitOk;

@@ -74,7 +74,7 @@ int RenderDemo(const PluginLibrary& library, const PresetRecord& record, const R
     const std::string dir = options.outdir + "/";
     DecayCurve left = AnalyseDecay(response.left, rate);
     DecayCurve right = AnalyseDecay(response.right, rate);
-    std::string title = std::string("Nimbo-V1 impulse response: ") + record.name;
+    std::string title = std::string("Nimbo-V1 impulse response: ") + PrintableText(record.name, kPresetNameSize);
     for (const auto& file : {std::make_pair("demo-input.wav", &demo), std::make_pair("demo-output.wav", &wet),
                              std::make_pair("impulse-response.wav", &response)})
         if (int code = WriteReported(dir + file.first, *file.second, format)) return code;
@@ -86,8 +86,8 @@ int RenderDemo(const PluginLibrary& library, const PresetRecord& record, const R
     }
     std::printf("preset \"%s\": RT60 left %s, right %s\nwrote %sdemo-input.wav, %sdemo-output.wav, "
                 "%simpulse-response.wav, %simpulse-decay.png\n",
-                record.name, Rt60Text(left.rt60).c_str(), Rt60Text(right.rt60).c_str(), dir.c_str(), dir.c_str(),
-                dir.c_str(), dir.c_str());
+                PrintableText(record.name, kPresetNameSize).c_str(), Rt60Text(left.rt60).c_str(),
+                Rt60Text(right.rt60).c_str(), dir.c_str(), dir.c_str(), dir.c_str(), dir.c_str());
     return kExitOk;
 }
 
@@ -143,9 +143,10 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
         return Fail(kExitFailed, "the plug-in made no effect");
     if (renderRate != rate) {
         // Back to the file's own length plus the tail asked for.
-        const size_t frames =
-            options.tailAuto ? static_cast<size_t>(std::llround(static_cast<double>(rendered.left.size()) * rate / renderRate))
-                             : input.signal.left.size() + static_cast<size_t>(options.tailSeconds * rate);
+        const double renderedSeconds = static_cast<double>(rendered.left.size()) / renderRate;
+        const size_t tail = static_cast<size_t>(options.tailSeconds * rate);
+        const size_t frames = options.tailAuto ? static_cast<size_t>(std::llround(renderedSeconds * rate))
+                                               : input.signal.left.size() + tail;
         if (!ResampleSignal(rendered, rate, frames, &out, &error)) return Fail(kExitFailed, error);
     } else {
         out = rendered;
@@ -156,7 +157,7 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
                      options.input.c_str(), input.formatName.c_str());
     if (int code = WriteReported(output, out, format)) return code;
     std::printf("wrote %s (%zu frames at %d Hz, %s, preset \"%s\")\n", output.c_str(), out.left.size(), out.sampleRate,
-                FormatName(format), record.name);
+                FormatName(format), PrintableText(record.name, kPresetNameSize).c_str());
     return kExitOk;
 }
 
