@@ -7,7 +7,17 @@
 
 struct Engine;
 
-enum { kAciImageCount = 7 };  // background, link up/down, toggle off/on, knob, display
+// Bitmaps 550, 502, 503, 614, 615, 612, 613, in this order.
+enum {
+    kAciImageBackground,
+    kAciImageLinkUp,
+    kAciImageLinkDown,
+    kAciImageToggleOff,
+    kAciImageToggleOn,
+    kAciImageKnob,
+    kAciImageDisplay,
+    kAciImageCount
+};
 
 struct AciPanel {
     HWND window;          // none while closed
@@ -34,5 +44,6 @@ struct AciPanel {
 void InitAciPanel(AciPanel* panel, const HBITMAP images[kAciImageCount]);
 // Opens the panel or brings it to the top: 1, or 0 without template memory.
 int OpenAciPanel(HWND owner, AciPanel* panel, Engine* engine);
-// Updates every control from the current record; 0 when the panel is closed.
+// Updates every control and display from the Engine's current record; 0 when
+// the panel is absent or closed.
 int RefreshAciPanel(AciPanel* panel);

@@ -74,11 +74,6 @@ const AciControl* FindAciControl(int group, int channel, int id) {
 
 const AciKnobKind& AciKnobKindOf(int kind) { return kind == kAciDelayKnob ? kDelayKnob : kCoefKnob; }
 
-void StoreAciKnobValue(PresetRecord* record, const AciControl& knob, float value, int32_t link) {
-    SetChannelParam(RecordChannel(record, knob.channel), knob.param, value);
-    if (link == 1) SetChannelParam(RecordChannel(record, 1 - knob.channel), knob.param, value);
-}
-
 int AciKnobRedrawsDisplay(const AciControl& knob) {
     const bool freqResp = (knob.param >= kParamRefFreqResp && knob.param < kParamRefFreqResp + kRefCombCount) ||
                           knob.param == kParamDecayFreqResp;

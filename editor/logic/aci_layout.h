@@ -1,10 +1,10 @@
 // The ACI panel as a table: every control with its kind, the group whose
 // handler it reports to, its channel, id, position and the record field it
 // edits, in creation order; the two kinds of knob, the delay presets, the
-// range choices, and the store of a knob's value into the record (into both
-// channels while the link switch is on). Window-free; user-interface thread.
+// range choices. Window-free; user-interface thread.
 #pragma once
 #include <cstdint>
+#include "editor/logic/record_edit.h"
 #include "engine/preset_record.h"
 
 enum AciControlKind {
@@ -62,9 +62,9 @@ extern const AciDelayPreset kAciDelayPresets[kAciDelayPresetCount];
 // Decibel range of the displays for range buttons 0 to 4.
 extern const float kAciRanges[kAciRangeCount];
 
-// Stores value into the knob's field of its channel and, when link is 1, into
-// the same field of the other channel.
-void StoreAciKnobValue(PresetRecord* record, const AciControl& knob, float value, int32_t link);
+// The record field a knob edits (its param of its channel); a knob change goes
+// through EditRecordField with it and the panel's link flag.
+inline RecordField AciKnobField(const AciControl& knob) { return RecordField{knob.param, knob.channel}; }
 // Delay and feedback knobs change what the displays show, frequency-response
 // knobs do not.
 int AciKnobRedrawsDisplay(const AciControl& knob);

@@ -38,7 +38,7 @@ TEST(AciLayoutTest, EveryKnobEditsTheFieldOfItsPlaceAndTheOtherChannelWhenLinked
             PresetRecord record;
             std::memset(&record, 0, sizeof record);
             const PresetRecord before = record;
-            StoreAciKnobValue(&record, knob, 0.25f, link);
+            StoreRecordField(&record, AciKnobField(knob), link, 0.25f);
             PresetRecord expected = before;
             *ExpectedField(&expected, knob.channel, knob.x, knob.y) = 0.25f;
             // The same field of the other channel: the knob one column group over.
@@ -96,7 +96,7 @@ TEST(AciLayoutTest, DelayPresetsAreTheTimesOfTheirDistancesAtThreeHundredThirtyM
     // "delay 50 meters" on the right REF 2 delay knob, link off.
     PresetRecord record;
     std::memset(&record, 0, sizeof record);
-    StoreAciKnobValue(&record, *FindAciControl(kAciGroupRefKnobs, 1, 10), kAciDelayPresets[2].seconds, 0);
+    StoreRecordField(&record, AciKnobField(*FindAciControl(kAciGroupRefKnobs, 1, 10)), 0, kAciDelayPresets[2].seconds);
     EXPECT_EQ(record.right.refDelay[1], 0.15151516f);
     EXPECT_EQ(record.left.refDelay[1], 0.0f);
 }

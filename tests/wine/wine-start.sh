@@ -22,11 +22,12 @@ start_slot() {
   # A fresh prefix knows no viewer for text files; a Windows machine opens them
   # in Notepad, and the editor's help commands rely on that.
   wine reg add 'HKCR\.txt' /ve /d txtfile /f </dev/null >/dev/null 2>&1 || true
-  # The dialog tests open and close hundreds of top-level windows. There is no
-  # window manager on the test display, so the X11 driver, which waits up to two
-  # seconds for one whenever a window it manages goes away, manages none of
-  # theirs: each dialog then goes at once (they stay real Win32 windows).
-  for program in widgets_value_entry_test.exe widgets_adjust_value_test.exe; do
+  # The dialog tests and the ACI panel's soak open and close hundreds of
+  # top-level windows. There is no window manager on the test display, so the
+  # X11 driver, which waits up to two seconds for one whenever a window it
+  # manages goes away, manages none of theirs: each dialog then goes at once
+  # (they stay real Win32 windows).
+  for program in widgets_value_entry_test.exe widgets_adjust_value_test.exe editor_aci_panel_test.exe; do
     wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$program\\X11 Driver" /v Managed /d N /f \
       </dev/null >/dev/null 2>&1 || true
   done

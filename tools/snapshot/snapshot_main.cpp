@@ -89,6 +89,13 @@ const POINT kPgiButton = {45, 76};
 const char kPgiTitle[] = "PGi (Pre-delay & Gain Interface)";
 const int kPgiWidth = 376;
 const int kPgiHeight = 106;
+const int kFactoryPresets = 73;
+const POINT kNextPresetButton = {250, 6};
+const POINT kPreviousPresetButton = {250, 36};
+const POINT kAciButton = {105, 76};
+const char kAciTitle[] = "ACI (Algorithm Control Interface)";
+const int kAciWidth = 565;
+const int kAciHeight = 400;
 
 // Opens a panel with its button of the main window, clicks the given controls
 // of the panel, writes the panel's client area and closes the panel.
@@ -172,12 +179,7 @@ int main(int argc, char** argv) {
 
     // Once more after stepping to the next preset and switching the reverb off.
     HWND window = GetWindow(host, GW_CHILD);
-    for (POINT place : {POINT{250, 6}, POINT{475, 6}}) {
-        HWND control = ChildWindowFromPoint(window, place);
-        if (!control || control == window) continue;
-        SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
-        SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
-    }
+    for (POINT place : {POINT{250, 6}, POINT{475, 6}}) ClickAt(window, place);
     PumpMessages(300);
     main = GrabClient(host, kEditorWidth, kEditorHeight);
     if (!WriteBitmap(main, folder + "\\editor_main_off.bmp")) ++failures;
@@ -193,6 +195,18 @@ int main(int argc, char** argv) {
     if (!WritePanel(window, kPgiButton, kPgiTitle, kPgiWidth, kPgiHeight, {{5, 5}, {310, 50}, {150, 15}},
                     folder + "\\panel_pgi.bmp"))
         ++failures;
+    // The ACI panel with the last factory preset, "R1 Cavern 1", the one
+    // whose decay comb has a feedback, so that every echo diagram shows
+    // echoes: the left channel with all echoes over 40 dB, the right one with
+    // the first echo and its slope over 20 dB. Then back to the preset before.
+    const int presetsAhead = kFactoryPresets - 2;
+    for (int step = 0; step < presetsAhead; ++step) ClickAt(window, kNextPresetButton);
+    PumpMessages(100);
+    if (!WritePanel(window, kAciButton, kAciTitle, kAciWidth, kAciHeight, {{215, 115}, {215, 195}},
+                    folder + "\\panel_aci.bmp"))
+        ++failures;
+    for (int step = 0; step < presetsAhead; ++step) ClickAt(window, kPreviousPresetButton);
+    PumpMessages(100);
     // The PRESET & BANK panel with banks A and B and its info dialog.
     if (!WriteBankPanelPictures(window, effect, folder, WriteClient)) ++failures;
     Dispatch(effect, effEditClose);
