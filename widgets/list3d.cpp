@@ -1,10 +1,12 @@
 // The 3D list control.
 #include "widgets/list3d.h"
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include "widgets/class_names.h"
 #include "widgets/control_state.h"
 #include "widgets/drawing.h"
+#include "widgets/logic/record_int.h"
 #include "widgets/module.h"
 
 namespace {
@@ -252,9 +254,12 @@ LRESULT OnCommand(HWND window, List3DState* state, WPARAM wParam, LPARAM lParam)
         case LIST_CMD_DOWN: MoveBy(window, state, 1); return 0;
         case LIST_CMD_UP: MoveBy(window, state, -1); return 0;
         case LIST_CMD_SET_CURRENT: {
+            // Any float may arrive here (NaN, 1e38): truncated and limited
+            // first, so that only 1..itemCount is taken.
             float value = TQ2CTL_BitsFloat(static_cast<uint32_t>(lParam));
-            if (!(value >= 1.0f && value < static_cast<float>(l->itemCount) + 1.0f)) return 0;
-            if (List3DSetCurrent(l, static_cast<int>(value))) Redraw(window, state);
+            int item = TQ2CTL_LimitedInt(value, 0, INT_MAX);
+            if (item < 1 || item > l->itemCount) return 0;
+            if (List3DSetCurrent(l, item)) Redraw(window, state);
             return 0;
         }
         default: CallWithCurrent(window, state, code); return 0;

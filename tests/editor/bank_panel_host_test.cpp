@@ -164,6 +164,25 @@ TEST_F(BankPanelHostTest, TheHostMayCloseTheEditorOrTheEffectInsideAnyLoopOfTheP
                 if (effects[i] == effect) effects.erase(effects.begin() + static_cast<long>(i));
         }
     }
+    // The context menus of the list and of the slider run loops of their own.
+    for (int slider = 0; slider < 2; ++slider)
+        for (HostMove move : {kCloseEditor, kCloseEffect}) {
+            AEffect* effect = NewEffect();
+            HWND panel = OpenPanel(effect);
+            ASSERT_NE(panel, nullptr);
+            movingEffect = effect;
+            pendingMove = move;
+            moved = false;
+            SetTimer(nullptr, 0, 400, MoveLater);
+            SendMessageA(slider ? SliderIn(panel) : ListIn(panel), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 100));
+            Pump();
+            EXPECT_TRUE(moved) << slider;
+            EXPECT_FALSE(IsWindow(panel)) << slider;
+            if (move == kCloseEffect) {
+                for (size_t i = 0; i < effects.size(); ++i)
+                    if (effects[i] == effect) effects.erase(effects.begin() + static_cast<long>(i));
+            }
+        }
 }
 
 TEST_F(BankPanelHostTest, ClosingTheEditorClosesThePanel) {

@@ -2,6 +2,7 @@
 // 325, labels 54, header 52, pages 200, rows 20, step 3, 256 items): the
 // elements it asks for, the stacked picture, clicks, header drag, keys,
 // commands, and an owner that destroys the list inside its callback.
+#include <cmath>
 #include <vector>
 #include "tests/widgets/widget_fixture.h"
 
@@ -256,6 +257,8 @@ TEST_F(List3D, ShortcutsCommandsAndMenuItemsReachTheOwner) {
     Command(LIST_CMD_SET_CURRENT, 0.0f);
     Command(LIST_CMD_SET_CURRENT, 257.0f);
     Command(LIST_CMD_SET_CURRENT, 100.0f);  // no change
+    for (float hostile : {std::nanf(""), 1e38f, -1e38f, HUGE_VALF, 0.99f, 256.99f + 1.0f})
+        Command(LIST_CMD_SET_CURRENT, hostile);
     Command(3);
     EXPECT_EQ(Calls(LIST_REDRAWN).size(), redraws);
     Command(LIST_CMD_DOWN);
