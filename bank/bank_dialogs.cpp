@@ -51,11 +51,11 @@ int SaveBankToPath(void* ownerWindow, Engine* engine, int bank, const char* path
     PutWorking(engine->banks, engine->currentBank, engine->currentPreset, &engine->currentRecord);
     LockLeave(&engine->lock);
     int ok = SaveBankFile(engine->banks, path, bank);
-    if (ok)
-        RememberBankFile(bank, path);
-    else
-        ShowMessage(ownerWindow, "Failed to save bank...\n", "Save bank", kMessageWarning);
+    if (ok) RememberBankFile(bank, path);
     if (wasProtected) SetProtected(engine->banks, bank, 1);
+    // Last: the host may close the editor and delete the Engine while the
+    // message runs its loop.
+    if (!ok) ShowMessage(ownerWindow, "Failed to save bank...\n", "Save bank", kMessageWarning);
     return ok;
 }
 

@@ -191,3 +191,27 @@ TEST_F(BankDialogTest, CancelAndFailure) {
     EXPECT_EQ(Stored("B0"), "");
     EXPECT_EQ(CurrentDir(), before);
 }
+
+// A failed save of a protected bank: the flag is back before the message
+// shows, so nothing touches the Engine once the message's loop has run (the
+// host may delete the effect meanwhile).
+TEST_F(BankDialogTest, AFailedSaveTouchesNothingAfterItsMessage) {
+    ASSERT_EQ(GetProtected(engine->banks, 1), 1);
+    std::atomic<int> protectedDuringMessage{-1};
+    std::string message;
+    std::thread answer([&] {
+        HWND box = WaitForDialog("Save bank");
+        if (!box) return;
+        protectedDuringMessage = GetProtected(engine->banks, 1);
+        char text[256] = "";
+        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        message = text;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    std::string unwritable = TestPath("no such folder\\bank.bnk");
+    EXPECT_EQ(SaveBankToPath(nullptr, engine, 1, unwritable.c_str()), 0);
+    answer.join();
+    EXPECT_EQ(message, "Failed to save bank...\n");
+    EXPECT_EQ(protectedDuringMessage, 1);
+    EXPECT_EQ(GetProtected(engine->banks, 1), 1);
+}
