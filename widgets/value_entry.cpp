@@ -42,7 +42,7 @@ struct FieldPlace {
     int x, y, width, height;
 };
 
-// The edit fields, in the order they are created.
+// The edit fields, in the order they are created (the lists follow the ticks).
 const FieldPlace EDIT_FIELDS[] = {
     {TIME_FIELD_SECONDS, 6, 28, 125, 17},    {TIME_FIELD_MILLISECONDS, 6, 48, 125, 17},
     {TIME_FIELD_HERTZ, 6, 68, 125, 17},      {TIME_FIELD_BPM, 6, 88, 125, 17},
@@ -123,13 +123,11 @@ HWND CreateChild(HWND dialog, const char* className, DWORD style, const FieldPla
     return child;
 }
 
-void CreateEditFields(HWND dialog, const ValueEntryRecord* record) {
-    for (const FieldPlace& place : EDIT_FIELDS) {
-        char text[TEXT_SIZE];
-        TimeFieldText(&record->readings, record->context, place.id, text, sizeof text);
-        HWND edit = CreateChild(dialog, "edit", FIELD_STYLE, place, text, record->fontIndex);
-        if (edit) SendMessageA(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(2, 2));
-    }
+void CreateEditField(HWND dialog, const ValueEntryRecord* record, const FieldPlace& place) {
+    char text[TEXT_SIZE];
+    TimeFieldText(&record->readings, record->context, place.id, text, sizeof text);
+    HWND edit = CreateChild(dialog, "edit", FIELD_STYLE, place, text, record->fontIndex);
+    if (edit) SendMessageA(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(2, 2));
 }
 
 void CreateSignatureLists(HWND dialog, const ValueEntryRecord* record) {
@@ -179,8 +177,12 @@ INT_PTR OnInitDialog(HWND dialog, ValueEntryRecord* record) {
     record->value = TQ2CTL_NO_VALUE;
     SetWindowPos(dialog, nullptr, record->x, record->y, record->width, record->height,
                  SWP_NOZORDER | SWP_SHOWWINDOW);
-    CreateEditFields(dialog, record);
-    CreateSignatureLists(dialog, record);
+    // The creation order is the Tab order: the signature lists come right
+    // after the ticks, before the video fields.
+    for (const FieldPlace& place : EDIT_FIELDS) {
+        CreateEditField(dialog, record, place);
+        if (place.id == TIME_FIELD_TICKS) CreateSignatureLists(dialog, record);
+    }
     CreateButtons(dialog, record);
     if (HWND focus = GetDlgItem(dialog, record->context->focus)) {
         if (IsEditField(record->context->focus)) SendMessageA(focus, EM_SETSEL, 0, -1);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 #include "tests/widgets/widget_fixture.h"
 #include "widgets/logic/time_fields.h"
 
@@ -122,6 +123,46 @@ TEST_F(ValueEntry, OpensWithEveryFieldFromTheValueAndTheContext) {
     EXPECT_EQ(denominator, 2);  // 4
     EXPECT_EQ(focus, 10);
     EXPECT_EQ(lamp, 1.0f);  // replace mode
+}
+
+// The controls in their creation order, which is also the Tab order, each at
+// its place (the lamp's size is its picture's; a list box rounds its height
+// down to whole items).
+TEST_F(ValueEntry, ControlsAreCreatedInTabOrderAtTheirPlaces) {
+    const struct {
+        int id, x, y, width, height;
+    } expected[] = {
+        {10, 6, 28, 125, 17},   {11, 6, 48, 125, 17},    {12, 6, 68, 125, 17},  {13, 6, 88, 125, 17},
+        {50, 6, 108, 125, 17},  {51, 6, 128, 125, 17},   {14, 181, 126, 60, 17}, {63, 360, 25, 162, 17},
+        {60, 360, 58, 50, 17},  {61, 420, 58, 50, 0},    {62, 475, 58, 50, 0}, {70, 360, 155, 162, 17},
+        {71, 455, 185, 67, 17}, {15, 315, 126, -1, -1},  {1, 5, 185, 70, 25},   {2, 80, 185, 70, 25},
+        {3, 275, 197, 67, 15},
+    };
+    std::vector<RECT> places;
+    std::vector<int> ids;
+    RunDialog(owner, 0.5f, [&](HWND dialog) {
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT rect;
+            GetWindowRect(child, &rect);
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+            ids.push_back(GetDlgCtrlID(child));
+            places.push_back(rect);
+        }
+        Press(dialog, 2);
+    });
+    ASSERT_EQ(ids.size(), sizeof expected / sizeof expected[0]);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(ids[i], expected[i].id) << "child " << i;
+        EXPECT_EQ(places[i].left, expected[i].x) << "id " << ids[i];
+        EXPECT_EQ(places[i].top, expected[i].y) << "id " << ids[i];
+        if (expected[i].width < 0) continue;
+        EXPECT_EQ(places[i].right - places[i].left, expected[i].width) << "id " << ids[i];
+        if (expected[i].height == 0) {
+            EXPECT_LE(places[i].bottom - places[i].top, 60) << "id " << ids[i];
+            continue;
+        }
+        EXPECT_EQ(places[i].bottom - places[i].top, expected[i].height) << "id " << ids[i];
+    }
 }
 
 // One value typed into each field: every other field follows, the typed one
