@@ -1,6 +1,6 @@
 // The value dialogs as a user meets them in the plug-in, through the test
-// host: "Edit Value" on the PGi pre-delay knob with a time typed in
-// milliseconds, and SHIFT+click on a level knob adjusting it in decibels on
+// host: "Edit Value" on the PGi pre-delay knob and on an ACI delay knob with
+// a time typed in milliseconds, and SHIFT+click on a level knob adjusting it in decibels on
 // the rulers; the record takes the values. The dialogs belong to the
 // plug-in's copy of the widget library, so they are found among the windows.
 #include <cmath>
@@ -14,6 +14,9 @@ const char kPgiTitle[] = "PGi (Pre-delay & Gain Interface)";
 const ControlPlace kPgiButton = {45, 76};
 const ControlPlace kPreDelayLeft = {50, 15};
 const ControlPlace kDryLeft = {150, 15};
+const char kAciTitle[] = "ACI (Algorithm Control Interface)";
+const ControlPlace kAciButton = {105, 76};
+const ControlPlace kAciLeftRef1Delay = {55, 120};
 
 // A top-level dialog of this thread that holds a child with the id.
 struct Search {
@@ -81,6 +84,29 @@ TEST_F(ValueDialogsHostTest, ATimeTypedInMillisecondsReachesTheRecordInSeconds) 
     PresetRecord record = Chunk(effect);
     EXPECT_EQ(Bits(record.left.preDelay), Bits(0.05f));
     EXPECT_EQ(Bits(ControlValue(preDelay)), Bits(0.05f));
+    EXPECT_EQ(FindDialogWithChild(63), nullptr);
+}
+
+TEST_F(ValueDialogsHostTest, ATimeTypedIntoAnAciDelayKnobReachesTheRecordInSeconds) {
+    AEffect* effect = NewEffect();
+    HWND host = NewHostWindow();
+    HWND main = OpenEditor(effect, host);
+    ASSERT_NE(main, nullptr);
+    Click(ControlAt(main, kAciButton));
+    HWND panel = FindPanel(host, kAciTitle);
+    ASSERT_NE(panel, nullptr);
+    HWND delay = ControlAt(panel, kAciLeftRef1Delay);
+    ASSERT_NE(delay, nullptr);
+    typedMilliseconds = "50 m";
+    answered = false;
+    SetTimer(nullptr, 0, 10, TypeMilliseconds);
+    UINT_PTR rescue = SetTimer(nullptr, 0, 5000, Rescue);
+    SendMessageA(delay, WM_COMMAND, 103, 0);  // "Edit Value"
+    KillTimer(nullptr, rescue);
+    Pump();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(Bits(Chunk(effect).left.refDelay[0]), Bits(0.05f));
+    EXPECT_EQ(Bits(ControlValue(delay)), Bits(0.05f));
     EXPECT_EQ(FindDialogWithChild(63), nullptr);
 }
 
