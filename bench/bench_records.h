@@ -8,13 +8,16 @@
 
 namespace bench {
 
-// "R1 PLATE 1", as the factory bank builds it.
-inline PresetRecord PlateRecord() {
+// Factory preset `number` (1 to 73), as the factory bank builds it.
+inline PresetRecord FactoryRecord(int number) {
     PresetRecord record;
     std::memset(&record, 0, sizeof record);
-    BuildFactoryRecord(FactoryEntry(1), &record);
+    BuildFactoryRecord(FactoryEntry(number), &record);
     return record;
 }
+
+// "R1 PLATE 1".
+inline PresetRecord PlateRecord() { return FactoryRecord(1); }
 
 // The plate with every delay at the longest its line holds: one-second lines
 // at 1 s, half-second lines at 0.5 s, the colour delay at 1000 samples.
@@ -31,14 +34,14 @@ inline PresetRecord LongestDelaysRecord() {
 }
 
 // An Engine with just its lock and reverb state (no banks), configured for
-// 44100 Hz, two channels, playing `record`.
-inline Engine* NewBenchEngine(const PresetRecord& record) {
+// `rate` (44100 Hz unless given), two channels, playing `record`.
+inline Engine* NewBenchEngine(const PresetRecord& record, float rate = 44100.0f) {
     Engine* engine = static_cast<Engine*>(ZeroAlloc(sizeof(Engine)));
     if (!engine) return nullptr;
     engine->halfRate = 22050.0f;
     LockInit(&engine->lock);
     engine->currentRecord = record;
-    Configure(engine, 44100.0f, 2);
+    Configure(engine, rate, 2);
     Clear(engine);
     return engine;
 }

@@ -1,33 +1,93 @@
-// Renders blocks of 512 stereo frames at 44100 Hz through the block process,
-// for counting instructions under callgrind (see callgrind.sh):
-//   nimbo-callgrind-driver [plate|longest] [blocks]
+// Renders stereo blocks through the block process, for counting instructions
+// under callgrind (see callgrind.sh) or timing the whole process:
+//   nimbo-callgrind-driver [--preset N|plate|longest] [--block FRAMES]
+//                          [--rate HZ] [--instances N] [--frames N]
+//                          [--path baseline|avx2]
+// N is a factory preset number (1 to 73). --path picks the code path (the
+// default is the one the processor check chooses); a path this build or
+// processor lacks ends the driver with status 3. Each instance is its own Engine,
+// all played in turn block by block. The first blocks (the ramp after the
+// record is set, the lines' first fill) run through ProcessAccumulate, so a
+// count restricted to ProcessReplace sees the steady state only.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 #include "bench/bench_records.h"
+#include "engine/block_path.h"
 #include "engine/block_process.h"
 
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: nimbo-callgrind-driver [--preset N|plate|longest] [--block FRAMES] [--rate HZ]"
+                 " [--instances N] [--frames N] [--path baseline|avx2]\n");
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    const int frames = 512;
-    bool longest = argc > 1 && std::strcmp(argv[1], "longest") == 0;
-    int blocks = argc > 2 ? std::atoi(argv[2]) : 2000;
-    if (blocks < 1) blocks = 1;
-    Engine* engine = bench::NewBenchEngine(longest ? bench::LongestDelaysRecord() : bench::PlateRecord());
-    if (!engine) return 1;
-    std::vector<float> inL(frames), inR(frames), outL(frames), outR(frames);
+    const char* preset = "plate";
+    const char* path = nullptr;
+    long block = 512, rate = 44100, instances = 1, frames = 1 << 20;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const char* value = argv[i + 1];
+        if (!std::strcmp(argv[i], "--preset")) preset = value;
+        else if (!std::strcmp(argv[i], "--block")) block = std::atol(value);
+        else if (!std::strcmp(argv[i], "--rate")) rate = std::atol(value);
+        else if (!std::strcmp(argv[i], "--instances")) instances = std::atol(value);
+        else if (!std::strcmp(argv[i], "--frames")) frames = std::atol(value);
+        else if (!std::strcmp(argv[i], "--path")) path = value;
+        else return Usage();
+    }
+    if (argc % 2 == 0 || block < 1 || block > (1 << 20) || rate <= 11000 || rate > 1000000 || instances < 1 ||
+        instances > 256 || frames < 1)
+        return Usage();
+
+    if (path) {
+        int wanted = !std::strcmp(path, "avx2") ? kAvx2Path : !std::strcmp(path, "baseline") ? kBaselinePath : -1;
+        if (wanted < 0) return Usage();
+        if (!SelectBlockPath(wanted)) return 3;
+    }
+
+    PresetRecord record;
+    if (!std::strcmp(preset, "plate")) {
+        record = bench::PlateRecord();
+    } else if (!std::strcmp(preset, "longest")) {
+        record = bench::LongestDelaysRecord();
+    } else {
+        int number = std::atoi(preset);
+        if (number < 1 || number > kFactoryPresetCount) return Usage();
+        record = bench::FactoryRecord(number);
+    }
+
+    std::vector<Engine*> engines;
+    for (long k = 0; k < instances; ++k) {
+        Engine* engine = bench::NewBenchEngine(record, static_cast<float>(rate));
+        if (!engine) return 1;
+        engines.push_back(engine);
+    }
+    const int32_t n = static_cast<int32_t>(block);
+    std::vector<float> inL(n), inR(n), outL(n), outR(n);
     unsigned seed = 1;
-    for (int j = 0; j < frames; ++j) {
+    for (int32_t j = 0; j < n; ++j) {
         seed = seed * 1664525u + 1013904223u;
         inL[j] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
         inR[j] = -inL[j];
     }
+    // Warm-up: a quarter of a second, at least one block.
+    for (long done = 0; done == 0 || done < rate / 4; done += n)
+        for (Engine*& engine : engines) ProcessAccumulate(&engine, inL.data(), inR.data(), outL.data(), outR.data(), n);
+
+    const long blocks = (frames + n - 1) / n;
     double sum = 0.0;
-    for (int b = 0; b < blocks; ++b) {
-        ProcessReplace(&engine, inL.data(), inR.data(), outL.data(), outR.data(), frames);
-        sum += outL[b % frames] + outR[(b * 7) % frames];
+    for (long b = 0; b < blocks; ++b) {
+        for (Engine*& engine : engines) ProcessReplace(&engine, inL.data(), inR.data(), outL.data(), outR.data(), n);
+        sum += outL[b % n] + outR[(b * 7) % n];
     }
-    std::printf("frames %lld checksum %g\n", static_cast<long long>(blocks) * frames, sum);
-    bench::FreeBenchEngine(engine);
+    std::printf("frames %lld checksum %g\n", static_cast<long long>(blocks) * n * instances, sum);
+    for (Engine* engine : engines) bench::FreeBenchEngine(engine);
     return 0;
 }

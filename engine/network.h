@@ -23,14 +23,25 @@
 //
 // Audio thread, without the lock: the Engine's `processing` flag keeps every
 // other writer of the channel out.
+//
+// Everything here has internal linkage: each code path's translation unit
+// (engine/channel_process_body.h) builds its own copy with its own
+// instruction set, and no copy may stand in for another at link time.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include "engine/channel_state.h"
 
-// Longest run of ticks the scratch arrays hold.
-enum { kMaxRunTicks = 64 };
+namespace {
+
+// Longest run of ticks the scratch arrays hold, and the shortest run the
+// block process shortens a run to so that a stage keeps its recursion
+// deferred.
+enum {
+    kMaxRunTicks = 128,
+    kMinRunTicks = 32,
+};
 
 // The multipliers of a stage that the block process may ramp (colour filter:
 // gain c and norm 1 - |c|; combs: gain, coef, norm), either the line's stored
@@ -133,6 +144,19 @@ inline void Colour(DelayLine& line, const M& m, const float* __restrict d, float
             col[t] = sum * m.Norm(t);
         }
         std::memcpy(w, scratch, sizeof(float) * static_cast<size_t>(ticks));
+    } else if (w - r == 1) {
+        // A delay of one sample: each tick reads what the one before wrote,
+        // kept in a register instead of a store and a load.
+        float last = r[0];
+#pragma GCC unroll 8
+        for (int t = 0; t < ticks; ++t) {
+            last = d[t] + m.Gain(t) * last;
+            scratch[t] = last;
+        }
+        for (int t = 0; t < ticks; ++t) {
+            w[t] = scratch[t];
+            col[t] = scratch[t] * m.Norm(t);
+        }
     } else {
         for (int t = 0; t < ticks; ++t) {
             float sum = d[t] + m.Gain(t) * r[t];
@@ -178,6 +202,17 @@ inline void Comb(DelayLine& line, const M& m, const float* __restrict x, float* 
             scratch[t] = s;
         }
         for (int t = 0; t < ticks; ++t) w[t] = scratch[t] * m.Norm(t);
+    } else if (w - r == 1) {
+        // A delay of one sample: the line's last write carried in a register.
+        float fed = r[0];
+#pragma GCC unroll 8
+        for (int t = 0; t < ticks; ++t) {
+            float u = x[t] + m.Gain(t) * fed;
+            out[t] = Sum ? out[t] + u : u;
+            s = u + m.Coef(t) * s;
+            fed = s * m.Norm(t);
+            w[t] = fed;
+        }
     } else {
         for (int t = 0; t < ticks; ++t) {
             float u = x[t] + m.Gain(t) * r[t];
@@ -337,3 +372,5 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const floa
 
     RunDeferred(&loops, ticks);
 }
+
+}  // namespace

@@ -11,9 +11,10 @@ namespace {
 
 // Renders through the block process and through the model in the same call
 // sizes, with a record change at `changeAt` calls, and compares every sample.
-void CompareWithModel(const PresetRecord& first, const PresetRecord& second, float rate, bool accumulate) {
+// `total` defaults to a length over which every one-second line wraps.
+void CompareWithModel(const PresetRecord& first, const PresetRecord& second, float rate, bool accumulate,
+                      int total = 2 * 44100 + 30000) {
     const int callSizes[] = {1, 7, 30, 48, 49, 100, 333, 512, 1023, 2, 3, 4096, 5, 777};
-    const int total = 2 * 44100 + 30000;  // every one-second line wraps
     std::vector<float> inL = Noise(total, 11), inR = Noise(total, 12);
     inL[0] = inR[10] = 1.0f;  // impulses through a cleared reverb
     std::vector<float> outL = Noise(total, 13, 0.25f), outR = Noise(total, 14, 0.25f);
@@ -47,7 +48,23 @@ void CompareWithModel(const PresetRecord& first, const PresetRecord& second, flo
 }
 
 TEST(BlockProcess, MatchesTheModelForTheFirstFactoryPreset) {
-    CompareWithModel(FactoryRecord(1), RandomRecord(7), 44100.0f, false);
+    for (int path : RunnablePaths()) {
+        SCOPED_TRACE(PathName(path));
+        ScopedPath chosen(path);
+        CompareWithModel(FactoryRecord(1), RandomRecord(7), 44100.0f, false);
+    }
+}
+
+TEST(BlockProcess, MatchesTheModelForEveryFactoryPreset) {
+    // Each preset, then the next one (a record change with its ramp).
+    for (int path : RunnablePaths()) {
+        ScopedPath chosen(path);
+        for (int number = 1; number <= kFactoryPresetCount; ++number) {
+            SCOPED_TRACE(testing::Message() << PathName(path) << ", preset " << number);
+            CompareWithModel(FactoryRecord(number), FactoryRecord(number % kFactoryPresetCount + 1), 44100.0f,
+                             number % 2 == 0, 44100 + 5000);
+        }
+    }
 }
 
 TEST(BlockProcess, MatchesTheModelForRandomRecords) {
@@ -63,8 +80,12 @@ TEST(BlockProcess, MatchesTheModelForRandomRecords) {
     special.right.preDelay = 0.0f;
     special.right.refDelay[5] = 0.0f;
     special.right.diffuseDelay[3] = 0.0015f;
-    CompareWithModel(RandomRecord(3), special, 44100.0f, false);
-    CompareWithModel(special, RandomRecord(5), 48000.0f, true);
+    for (int path : RunnablePaths()) {
+        SCOPED_TRACE(PathName(path));
+        ScopedPath chosen(path);
+        CompareWithModel(RandomRecord(3), special, 44100.0f, false);
+        CompareWithModel(special, RandomRecord(5), 48000.0f, true);
+    }
 }
 
 // Output of ProcessReplace for a list of call sizes on a fresh, cleared

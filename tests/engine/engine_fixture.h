@@ -8,6 +8,7 @@
 #include <vector>
 #include "bank/engine.h"
 #include "bank/factory_bank.h"
+#include "engine/block_path.h"
 #include "engine/delay_memory.h"
 #include "platform/memory.h"
 
@@ -104,6 +105,26 @@ inline int32_t PlacedDelay(const DelayLine& line) {
     int32_t back = static_cast<int32_t>(line.writePos - line.readPos);
     return back < 0 ? back + length : back;
 }
+
+// The block process's code paths this build and processor run: the baseline,
+// and the AVX2 path where there is one.
+inline std::vector<int> RunnablePaths() {
+    std::vector<int> paths{kBaselinePath};
+    if (Avx2PathAvailable()) paths.push_back(kAvx2Path);
+    return paths;
+}
+
+inline const char* PathName(int path) { return path == kAvx2Path ? "AVX2 path" : "baseline path"; }
+
+// Runs the block process on `path` for the scope's lifetime, then returns to
+// the processor check's choice.
+struct ScopedPath {
+    int previous;
+    explicit ScopedPath(int path) : previous(ActiveBlockPath()) { SelectBlockPath(path); }
+    ~ScopedPath() { SelectBlockPath(previous); }
+    ScopedPath(const ScopedPath&) = delete;
+    ScopedPath& operator=(const ScopedPath&) = delete;
+};
 
 inline uint32_t Bits(float value) {
     uint32_t bits;

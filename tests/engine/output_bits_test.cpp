@@ -1,11 +1,12 @@
 // The block process's output, pinned to the bit: a 64-bit hash of the output
 // of a few records in both modes, at two rates, in odd call sizes and with a
 // record change half-way. The expected values are the same on every target
-// and every code path; a compiler that fuses a multiply and an add, x87 excess
+// and every code path (each path this build and processor run is checked); a compiler that fuses a multiply and an add, x87 excess
 // precision or a reordered sum changes them, even where the per-tick model
 // (compiled with the same flags) would change the same way.
 #include <gtest/gtest.h>
 #include <cinttypes>
+#include <cstdio>
 #include "engine/block_process.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -117,9 +118,13 @@ TEST(OutputBits, HashesOfRenderedRecords) {
         {"longest delays, then the plate, 44100 Hz, replace", LongestRecord(), FactoryRecord(1), 44100.0f, false,
          0x5dd9c984a2c6fe64ull},
     };
-    for (const Case& c : cases) {
-        uint64_t hash = RenderHash(c.first, c.second, c.rate, c.accumulate);
-        EXPECT_EQ(hash, c.hash) << c.what << ": 0x" << std::hex << hash;
+    for (int path : RunnablePaths()) {
+        std::printf("checking the %s\n", PathName(path));
+        ScopedPath chosen(path);
+        for (const Case& c : cases) {
+            uint64_t hash = RenderHash(c.first, c.second, c.rate, c.accumulate);
+            EXPECT_EQ(hash, c.hash) << PathName(path) << ", " << c.what << ": 0x" << std::hex << hash;
+        }
     }
 }
 

@@ -1,0 +1,9 @@
+// The AVX2 code path of the channel process: the same body, built with
+// -mavx2 (and, like every engine source, without fused multiply-adds). Run
+// only when the processor check allows it (engine/block_path.cpp).
+#include "engine/channel_process_body.h"
+
+void ProcessChannelAvx2(ChannelState* channel, const float* oldValues, const float* in, float* out, int32_t count,
+                        int accumulate) {
+    ProcessChannelBody(channel, oldValues, in, out, count, accumulate);
+}

@@ -1,0 +1,8 @@
+// The baseline code path of the channel process: SSE2, which every x86-64
+// processor has and the 32-bit build requires.
+#include "engine/channel_process_body.h"
+
+void ProcessChannelBaseline(ChannelState* channel, const float* oldValues, const float* in, float* out,
+                            int32_t count, int accumulate) {
+    ProcessChannelBody(channel, oldValues, in, out, count, accumulate);
+}

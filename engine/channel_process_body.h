@@ -1,0 +1,243 @@
+// The body of one channel's block process (see channel_process.h), included
+// by each code path's translation unit. Everything here has internal
+// linkage, so each path keeps its own copy, built with its own instruction
+// set.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include "engine/channel_process.h"
+#include "engine/coefficients.h"
+#include "engine/network.h"
+
+namespace {
+
+// Entry j of each table: old + (j + 1) x (new - old) / 48.
+struct RampTables {
+    float table[kRampValues][kRampLength];
+};
+
+void BuildRamp(const float oldValues[kRampValues], const float newValues[kRampValues], RampTables* ramp) {
+    for (int i = 0; i < kRampValues; ++i) {
+        float step = (newValues[i] - oldValues[i]) * 0.020833334f;
+        for (int j = 0; j < kRampLength; ++j)
+            ramp->table[i][j] = oldValues[i] + static_cast<float>(j + 1) * step;
+    }
+}
+
+// Dry and wet gain of sample j of a stretch.
+struct StoredMix {
+    float dry, wet;
+    float Dry(int) const { return dry; }
+    float Wet(int) const { return wet; }
+};
+
+struct RampedMix {
+    const float* dry;
+    const float* wet;
+    float Dry(int j) const { return dry[j]; }
+    float Wet(int j) const { return wet[j]; }
+};
+
+// Per-tick multiplier tables gathered from the ramp for one stretch, in
+// ramp-table order (the dry and wet rows stay unused: they go per sample).
+struct TickRamp {
+    float value[kRampValues][kMaxRunTicks];
+};
+
+inline float Guarded(float x) { return x + kDenormalGuard; }
+
+// Samples of one stretch (at most 2 x kMaxRunTicks + 1): smoother, network,
+// hold, smoother, mix. Only the two smoothers are serial; the guard, the
+// dry products and the wet products are separate passes the compiler
+// vectorises. The input is read in full before the first output is written,
+// so in and out may be the same buffer.
+template <bool Accumulate, typename Mix, typename M>
+void RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& stages, const float* in, float* out,
+                int samples) {
+    float x[2 * kMaxRunTicks + 1];  // the guarded input, later the dry path
+    for (int j = 0; j < samples; ++j) x[j] = Guarded(in[j]);
+
+    // Input smoother; every sample with phase 0 gives one tick's input.
+    float v[kMaxRunTicks];
+    float smooth = channel->inputSmooth;
+    const int phase = channel->phase;
+    int ticks = 0;
+    int j = 0;
+    if (phase == 1) {
+        smooth = Guarded(in[0]) + 0.5f * smooth;  // x[0]
+        j = 1;
+    }
+    const int first = j;  // the sample of the first tick
+#pragma GCC unroll 4
+    for (; j + 1 < samples; j += 2) {
+        smooth = x[j] + 0.5f * smooth;
+        v[ticks++] = 0.5f * smooth;
+        smooth = x[j + 1] + 0.5f * smooth;
+    }
+    if (j < samples) {
+        smooth = x[j] + 0.5f * smooth;
+        v[ticks++] = 0.5f * smooth;
+    }
+    channel->inputSmooth = smooth;
+    channel->phase = (phase + samples) & 1;
+
+    float held[kMaxRunTicks];
+    if (ticks > 0) RunNetwork(channel, stages, v, held, ticks);
+    for (int t = 0; t < ticks; ++t) held[t] = held[t] * mix.Wet(first + 2 * t);
+    for (j = 0; j < samples; ++j) x[j] = x[j] * mix.Dry(j);
+
+    // Hold each wet value for two samples, smooth it and add the dry path.
+    float hold = channel->heldWet;
+    float outSmooth = channel->outputSmooth;
+    auto emit = [&](int at) {
+        outSmooth = hold + 0.5f * outSmooth;
+        float result = x[at] + 0.5f * outSmooth;
+        out[at] = Accumulate ? out[at] + result : result;
+    };
+    int tick = 0;
+    j = 0;
+    if (phase == 1) emit(j++);
+#pragma GCC unroll 4
+    for (; j + 1 < samples; j += 2) {
+        hold = held[tick++];
+        emit(j);
+        emit(j + 1);
+    }
+    if (j < samples) {
+        hold = held[tick];
+        emit(j);
+    }
+    channel->heldWet = hold;
+    channel->outputSmooth = outSmooth;
+}
+
+// Ticks the channel can run before any of its 34 positions reaches its end
+// (at least 1: every position is before its end between stretches), and at
+// most `cap`.
+int TicksBeforeWrap(const ChannelState& channel, int cap) {
+    ptrdiff_t room = cap;
+    auto limit = [&room](const DelayLine& line) {
+        room = std::min(room, line.end - line.readPos);
+        room = std::min(room, line.end - line.writePos);
+    };
+    limit(channel.preDelayLine);
+    limit(channel.decayComb);
+    limit(channel.colorLine);
+    for (const DelayLine& line : channel.refComb) limit(line);
+    for (const DelayLine& line : channel.diffuser) limit(line);
+    return static_cast<int>(room);
+}
+
+// The longest run (in ticks) for this call: kMaxRunTicks, or the shortest
+// delay of a comb or diffuser at least kMinRunTicks long, so that every
+// such stage keeps its recursion out of the run's critical path (a stage
+// whose delay is shorter than a run reads its own writes and runs serially).
+int RunCap(const ChannelState& channel) {
+    int cap = kMaxRunTicks;
+    auto limit = [&cap](const DelayLine& line) {
+        ptrdiff_t delay = line.writePos - line.readPos;
+        if (delay <= 0) delay += LineLength(&line);
+        if (delay >= kMinRunTicks && delay < cap) cap = static_cast<int>(delay);
+    };
+    limit(channel.decayComb);
+    for (const DelayLine& line : channel.refComb) limit(line);
+    for (const DelayLine& line : channel.diffuser)
+        if (!network::IsSwitchedOff(line.gain)) limit(line);
+    return cap;
+}
+
+void WrapPositions(ChannelState* channel) {
+    for (int i = 0; i < kChannelLines; ++i) {
+        DelayLine* line = ChannelLine(channel, i);
+        if (line->readPos == line->end) line->readPos = line->start;
+        if (line->writePos == line->end) line->writePos = line->start;
+    }
+}
+
+// A section of samples that uses the stored values.
+template <bool Accumulate>
+void RunStoredSection(ChannelState* channel, const float* in, float* out, int32_t count) {
+    StoredMix mix{channel->dryGain, channel->wetGain};
+    RampedStages<StoredMultipliers> stages{StoredMultipliers::Colour(channel->colorLine),
+                                           {StoredMultipliers(channel->refComb[0]), StoredMultipliers(channel->refComb[1]),
+                                            StoredMultipliers(channel->refComb[2])},
+                                           StoredMultipliers(channel->decayComb)};
+    const int cap = RunCap(*channel);
+    while (count > 0) {
+        int samples = static_cast<int>(std::min<int32_t>(count, 2 * TicksBeforeWrap(*channel, cap) + channel->phase));
+        RunStretch<Accumulate>(channel, mix, stages, in, out, samples);
+        WrapPositions(channel);
+        in += samples;
+        out += samples;
+        count -= samples;
+    }
+}
+
+// The first min(48, n) samples of a call that ran the coefficient update:
+// sample j uses ramp entry j.
+template <bool Accumulate>
+void RunRampSection(ChannelState* channel, const RampTables& ramp, const float* in, float* out, int32_t count) {
+    int offset = 0;  // ramp entry of the stretch's first sample
+    TickRamp tickRamp;
+    while (count > 0) {
+        int samples =
+            static_cast<int>(std::min<int32_t>(count, 2 * TicksBeforeWrap(*channel, kMaxRunTicks) + channel->phase));
+        // The network's multipliers of each tick are the entries of the
+        // sample on which the tick runs.
+        int first = channel->phase == 1 ? 1 : 0;
+        int ticks = 0;
+        for (int j = first; j < samples; j += 2, ++ticks)
+            for (int i = kColorGain; i < kRampValues; ++i) tickRamp.value[i][ticks] = ramp.table[i][offset + j];
+        auto comb = [&tickRamp](int row) {  // gain, coef and norm rows of one comb
+            return TickTables{tickRamp.value[row], tickRamp.value[row + 1], tickRamp.value[row + 2]};
+        };
+        RampedStages<TickTables> stages;
+        stages.color = TickTables{tickRamp.value[kColorGain], nullptr, tickRamp.value[kColorNorm]};
+        for (int i = 0; i < kFirstTierCombs; ++i) stages.ref[i] = comb(kRefFirst + 3 * i);
+        stages.decay = comb(kDecayFirst);
+        RampedMix mix{ramp.table[kDry] + offset, ramp.table[kWet] + offset};
+        RunStretch<Accumulate>(channel, mix, stages, in, out, samples);
+        WrapPositions(channel);
+        in += samples;
+        out += samples;
+        offset += samples;
+        count -= samples;
+    }
+}
+
+// A channel without lines (after a failed Configure) plays its dry path only.
+template <bool Accumulate>
+void RunDryOnly(const ChannelState& channel, const RampTables* ramp, const float* in, float* out, int32_t count) {
+    for (int32_t j = 0; j < count; ++j) {
+        float dry = (ramp && j < kRampLength) ? ramp->table[kDry][j] : channel.dryGain;
+        float result = Guarded(in[j]) * dry;
+        out[j] = Accumulate ? out[j] + result : result;
+    }
+}
+
+template <bool Accumulate>
+void ProcessChannelIn(ChannelState* channel, const float* oldValues, const float* in, float* out, int32_t count) {
+    RampTables ramp;
+    if (oldValues) {
+        float newValues[kRampValues];
+        CaptureValues(*channel, newValues);
+        BuildRamp(oldValues, newValues, &ramp);
+    }
+    if (!ChannelHasLines(channel)) {
+        RunDryOnly<Accumulate>(*channel, oldValues ? &ramp : nullptr, in, out, count);
+        return;
+    }
+    int32_t ramped = oldValues ? std::min<int32_t>(count, kRampLength) : 0;
+    if (ramped > 0) RunRampSection<Accumulate>(channel, ramp, in, out, ramped);
+    RunStoredSection<Accumulate>(channel, in + ramped, out + ramped, count - ramped);
+}
+
+inline void ProcessChannelBody(ChannelState* channel, const float* oldValues, const float* in, float* out,
+                               int32_t count, int accumulate) {
+    if (accumulate)
+        ProcessChannelIn<true>(channel, oldValues, in, out, count);
+    else
+        ProcessChannelIn<false>(channel, oldValues, in, out, count);
+}
+
+}  // namespace
