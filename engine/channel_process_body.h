@@ -131,7 +131,8 @@ int TicksBeforeWrap(const ChannelState& channel, int cap) {
 // The longest run (in ticks) for this call: kMaxRunTicks, or the shortest
 // delay of a comb or diffuser at least kMinRunTicks long, so that every
 // such stage keeps its recursion out of the run's critical path (a stage
-// whose delay is shorter than a run reads its own writes and runs serially).
+// whose delay is shorter than a run reads its own writes and runs serially);
+// rounded down to whole steps of the recursions' vector lanes.
 int RunCap(const ChannelState& channel) {
     int cap = kMaxRunTicks;
     auto limit = [&cap](const DelayLine& line) {
@@ -143,7 +144,7 @@ int RunCap(const ChannelState& channel) {
     for (const DelayLine& line : channel.refComb) limit(line);
     for (const DelayLine& line : channel.diffuser)
         if (!network::IsSwitchedOff(line.gain)) limit(line);
-    return cap;
+    return cap - cap % kLaneTicks;  // whole steps of the side-by-side recursions
 }
 
 void WrapPositions(ChannelState* channel) {

@@ -16,7 +16,8 @@
 // same run (the usual case: delays longer than the run), a stage splits its
 // loop into a part without recursion, which the compiler vectorises, and the
 // one-pole recursion alone; with constant multipliers the recursions are
-// left for the end of the run and run several at a time (LoopRecursions).
+// left for the end of the run and run side by side, one per vector lane
+// (recursion_lanes.h).
 // The caller (the block process) guarantees that no
 // position reaches its line's end inside the run; positions advance by the
 // number of ticks, with no wrap test.
@@ -32,16 +33,13 @@
 #include <cstdint>
 #include <cstring>
 #include "engine/channel_state.h"
+#include "engine/recursion_lanes.h"
 
 namespace {
 
-// Longest run of ticks the scratch arrays hold, and the shortest run the
-// block process shortens a run to so that a stage keeps its recursion
-// deferred.
-enum {
-    kMaxRunTicks = 128,
-    kMinRunTicks = 32,
-};
+// The shortest run the block process shortens a run to so that a stage
+// keeps its recursion deferred (the longest is kMaxRunTicks).
+enum { kMinRunTicks = 32 };
 
 // The multipliers of a stage that the block process may ramp (colour filter:
 // gain c and norm 1 - |c|; combs: gain, coef, norm), either the line's stored
@@ -75,28 +73,6 @@ struct RampedStages {
     M color;
     M ref[kFirstTierCombs];
     M decay;
-};
-
-// Loop recursions set aside during a run and computed together at its end.
-// Each one-pole recursion is a chain of dependent operations, and no later
-// stage needs its result (it only feeds the stage's own line), so running up
-// to four chains in one loop lets the processor overlap them. Only stages with
-// constant multipliers and no read of the run's own writes are deferred.
-struct LoopRecursions {
-    struct Loop {
-        float* values;  // the recursion's input: comb u, diffuser t
-        float coef;
-        float norm;
-        float* state;   // the stage's filter memory
-        float* line;    // the stage's write position at the start of the run
-    };
-    Loop comb[kReflectionCombs + 1];
-    Loop allpass[kDiffusers];
-    int combs = 0;
-    int allpasses = 0;
-    float scratch[kReflectionCombs + 1 + kDiffusers][kMaxRunTicks];
-    int used = 0;
-    float* NextScratch() { return scratch[used++]; }
 };
 
 namespace network {
@@ -258,70 +234,6 @@ inline void Diffuser(DelayLine& line, float* __restrict y, LoopRecursions* defer
     }
     line.state = state;
     Advance(line, ticks);
-}
-
-// N comb recursions at once: s = u + coef s; the line gets s norm.
-template <int N>
-inline void CombLoops(LoopRecursions::Loop* loops, int ticks) {
-    float s[N], coef[N], norm[N];
-    const float* sums[N];
-    float* line[N];
-    for (int k = 0; k < N; ++k) {
-        s[k] = *loops[k].state;
-        coef[k] = loops[k].coef;
-        norm[k] = loops[k].norm;
-        sums[k] = loops[k].values;
-        line[k] = loops[k].line;
-    }
-#pragma GCC unroll 2
-    for (int t = 0; t < ticks; ++t)
-        for (int k = 0; k < N; ++k) {
-            s[k] = sums[k][t] + coef[k] * s[k];
-            line[k][t] = s[k] * norm[k];
-        }
-    for (int k = 0; k < N; ++k) *loops[k].state = s[k];
-}
-
-// N diffuser recursions at once: w = (t + coef w) norm into the line.
-template <int N>
-inline void AllpassLoops(LoopRecursions::Loop* loops, int ticks) {
-    float w[N], coef[N], norm[N];
-    const float* sums[N];
-    float* line[N];
-    for (int k = 0; k < N; ++k) {
-        w[k] = *loops[k].state;
-        coef[k] = loops[k].coef;
-        norm[k] = loops[k].norm;
-        sums[k] = loops[k].values;
-        line[k] = loops[k].line;
-    }
-#pragma GCC unroll 2
-    for (int t = 0; t < ticks; ++t)
-        for (int k = 0; k < N; ++k) {
-            w[k] = (sums[k][t] + coef[k] * w[k]) * norm[k];
-            line[k][t] = w[k];
-        }
-    for (int k = 0; k < N; ++k) *loops[k].state = w[k];
-}
-
-// Runs `count` deferred loops in groups of up to four.
-template <void (*Four)(LoopRecursions::Loop*, int), void (*Three)(LoopRecursions::Loop*, int),
-          void (*Two)(LoopRecursions::Loop*, int), void (*One)(LoopRecursions::Loop*, int)>
-inline void RunGroups(LoopRecursions::Loop* loops, int count, int ticks) {
-    int k = 0;
-    for (; k + 4 <= count; k += 4) Four(loops + k, ticks);
-    switch (count - k) {
-        case 3: Three(loops + k, ticks); break;
-        case 2: Two(loops + k, ticks); break;
-        case 1: One(loops + k, ticks); break;
-        default: break;
-    }
-}
-
-inline void RunDeferred(LoopRecursions* loops, int ticks) {
-    RunGroups<CombLoops<4>, CombLoops<3>, CombLoops<2>, CombLoops<1>>(loops->comb, loops->combs, ticks);
-    RunGroups<AllpassLoops<4>, AllpassLoops<3>, AllpassLoops<2>, AllpassLoops<1>>(loops->allpass, loops->allpasses,
-                                                                                  ticks);
 }
 
 inline bool IsSwitchedOff(float gain) {
