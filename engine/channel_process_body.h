@@ -47,36 +47,44 @@ struct TickRamp {
 inline float Guarded(float x) { return x + kDenormalGuard; }
 
 // Samples of one stretch (at most 2 x kMaxRunTicks + 1): smoother, network,
-// hold, smoother, mix. Only the two smoothers are serial; the guard, the
-// dry products and the wet products are separate passes the compiler
-// vectorises. The input is read in full before the first output is written,
-// so in and out may be the same buffer.
+// hold, smoother, mix. Only the two smoothers are serial, and their loops do
+// nothing else: the guard, the wet and dry products and the final sums are
+// separate passes the compiler vectorises. Each smoother carries its half,
+// 0.5 x memory, which is both the next sample's feedback and what leaves it.
+// The input is read in full before the first output is written, so in and
+// out may be the same buffer.
 template <bool Accumulate, typename Mix, typename M>
 void RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& stages, const float* in, float* out,
                 int samples) {
-    float x[2 * kMaxRunTicks + 1];  // the guarded input, later the dry path
+    float x[2 * kMaxRunTicks + 1];  // the guarded input
     for (int j = 0; j < samples; ++j) x[j] = Guarded(in[j]);
 
-    // Input smoother; every sample with phase 0 gives one tick's input.
+    // Input smoother; every sample with phase 0 gives one tick's input v,
+    // half the smoother's memory.
     float v[kMaxRunTicks];
-    float smooth = channel->inputSmooth;
     const int phase = channel->phase;
-    int ticks = 0;
-    int j = 0;
+    const int first = phase;                // the sample of the first tick
+    const int pairs = (samples - first) / 2;  // ticks followed by a held sample
+    const int ticks = pairs + ((samples - first) & 1);
+    float smooth = channel->inputSmooth;
+    float half = 0.5f * smooth;
     if (phase == 1) {
-        smooth = Guarded(in[0]) + 0.5f * smooth;  // x[0]
-        j = 1;
+        smooth = x[0] + half;
+        half = 0.5f * smooth;
     }
-    const int first = j;  // the sample of the first tick
+    const float* xp = x + first;
 #pragma GCC unroll 4
-    for (; j + 1 < samples; j += 2) {
-        smooth = x[j] + 0.5f * smooth;
-        v[ticks++] = 0.5f * smooth;
-        smooth = x[j + 1] + 0.5f * smooth;
+    for (int t = 0; t < pairs; ++t, xp += 2) {
+        smooth = xp[0] + half;
+        half = 0.5f * smooth;
+        v[t] = half;
+        smooth = xp[1] + half;
+        half = 0.5f * smooth;
     }
-    if (j < samples) {
-        smooth = x[j] + 0.5f * smooth;
-        v[ticks++] = 0.5f * smooth;
+    if (ticks > pairs) {
+        smooth = xp[0] + half;
+        half = 0.5f * smooth;
+        v[pairs] = half;
     }
     channel->inputSmooth = smooth;
     channel->phase = (phase + samples) & 1;
@@ -84,31 +92,43 @@ void RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& st
     float held[kMaxRunTicks];
     if (ticks > 0) RunNetwork(channel, stages, v, held, ticks);
     for (int t = 0; t < ticks; ++t) held[t] = held[t] * mix.Wet(first + 2 * t);
-    for (j = 0; j < samples; ++j) x[j] = x[j] * mix.Dry(j);
 
-    // Hold each wet value for two samples, smooth it and add the dry path.
+    // Hold each wet value for two samples through the output smoother; what
+    // leaves it is half its memory.
+    float smoothed[2 * kMaxRunTicks + 1];
     float hold = channel->heldWet;
     float outSmooth = channel->outputSmooth;
-    auto emit = [&](int at) {
-        outSmooth = hold + 0.5f * outSmooth;
-        float result = x[at] + 0.5f * outSmooth;
-        out[at] = Accumulate ? out[at] + result : result;
-    };
-    int tick = 0;
-    j = 0;
-    if (phase == 1) emit(j++);
-#pragma GCC unroll 4
-    for (; j + 1 < samples; j += 2) {
-        hold = held[tick++];
-        emit(j);
-        emit(j + 1);
+    half = 0.5f * outSmooth;
+    if (phase == 1) {
+        outSmooth = hold + half;
+        half = 0.5f * outSmooth;
+        smoothed[0] = half;
     }
-    if (j < samples) {
-        hold = held[tick];
-        emit(j);
+    float* sp = smoothed + first;
+#pragma GCC unroll 4
+    for (int t = 0; t < pairs; ++t, sp += 2) {
+        hold = held[t];
+        outSmooth = hold + half;
+        half = 0.5f * outSmooth;
+        sp[0] = half;
+        outSmooth = hold + half;
+        half = 0.5f * outSmooth;
+        sp[1] = half;
+    }
+    if (ticks > pairs) {
+        hold = held[pairs];
+        outSmooth = hold + half;
+        half = 0.5f * outSmooth;
+        sp[0] = half;
     }
     channel->heldWet = hold;
     channel->outputSmooth = outSmooth;
+
+    // The dry path and the smoothed wet path into the output.
+    for (int j = 0; j < samples; ++j) {
+        float result = x[j] * mix.Dry(j) + smoothed[j];
+        out[j] = Accumulate ? out[j] + result : result;
+    }
 }
 
 // Ticks the channel can run before any of its 34 positions reaches its end

@@ -236,6 +236,111 @@ inline void Diffuser(DelayLine& line, float* __restrict y, LoopRecursions* defer
     Advance(line, ticks);
 }
 
+// Vectors of kLaneTicks consecutive ticks, for the fused stage loops below
+// (written out, since the compiler does not vectorise a loop with this many
+// streams by itself).
+typedef float TickLanes __attribute__((vector_size(4 * kLaneTicks)));
+
+inline TickLanes LoadTicks(const float* p) {
+    TickLanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void StoreTicks(float* p, TickLanes v) { std::memcpy(p, &v, sizeof v); }
+
+inline TickLanes Splat(float value) {
+    TickLanes v;
+    for (int i = 0; i < kLaneTicks; ++i) v[i] = value;
+    return v;
+}
+
+// A tier of N parallel combs fed by x, in one loop: each comb's u = x + g r
+// goes to its deferred recursion, and out = [x +] u1 + ... + uN + tail x,
+// summed in that order (x first when WithInput). Only for combs with their
+// stored multipliers, none of which reads a write of the same run.
+template <int N, bool WithInput>
+inline void FusedTier(DelayLine* const* combs, const float* __restrict x, float tail, float* __restrict out,
+                      LoopRecursions* defer, int ticks) {
+    const float* r[N];
+    float* u[N];
+    float g[N];
+    TickLanes gv[N];
+    for (int k = 0; k < N; ++k) {
+        DelayLine& line = *combs[k];
+        r[k] = line.readPos;
+        g[k] = line.gain;
+        gv[k] = Splat(line.gain);
+        u[k] = defer->NextScratch();
+        defer->comb[defer->combs++] = LoopRecursions::Loop{u[k], line.coef, line.norm, &line.state, line.writePos};
+        Advance(line, ticks);
+    }
+    const TickLanes tailv = Splat(tail);
+    int t = 0;
+    for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
+        const TickLanes in = LoadTicks(x + t);
+        TickLanes sum = in;
+        for (int k = 0; k < N; ++k) {
+            TickLanes uk = in + gv[k] * LoadTicks(r[k] + t);
+            StoreTicks(u[k] + t, uk);
+            sum = (k == 0 && !WithInput) ? uk : sum + uk;
+        }
+        StoreTicks(out + t, sum + tailv * in);
+    }
+    for (; t < ticks; ++t) {
+        const float in = x[t];
+        float sum = in;
+        for (int k = 0; k < N; ++k) {
+            float uk = in + g[k] * r[k][t];
+            u[k][t] = uk;
+            sum = (k == 0 && !WithInput) ? uk : sum + uk;
+        }
+        out[t] = sum + tail * in;
+    }
+}
+
+// Diffusers 1 to 4 (the `count` not switched off) in series in one loop, in
+// place on y; each one's t goes to its deferred recursion. Only for
+// diffusers none of which reads a write of the same run.
+inline void FusedDiffusers(DelayLine* const* stages, int count, float* __restrict y, LoopRecursions* defer,
+                           int ticks) {
+    const float* r[kDiffusers];
+    float* sums[kDiffusers];
+    float g[kDiffusers];
+    TickLanes gv[kDiffusers];
+    for (int k = 0; k < count; ++k) {
+        DelayLine& line = *stages[k];
+        r[k] = line.readPos;
+        g[k] = line.gain;
+        gv[k] = Splat(line.gain);
+        sums[k] = defer->NextScratch();
+        defer->allpass[defer->allpasses++] =
+            LoopRecursions::Loop{sums[k], line.coef, line.norm, &line.state, line.writePos};
+        Advance(line, ticks);
+    }
+    int t = 0;
+    for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
+        TickLanes value = LoadTicks(y + t);
+        for (int k = 0; k < count; ++k) {
+            TickLanes delayed = LoadTicks(r[k] + t);
+            TickLanes sum = value + gv[k] * delayed;
+            StoreTicks(sums[k] + t, sum);
+            value = delayed - gv[k] * sum;
+        }
+        StoreTicks(y + t, value);
+    }
+    for (; t < ticks; ++t) {
+        float value = y[t];
+        for (int k = 0; k < count; ++k) {
+            float delayed = r[k][t];
+            float sum = value + g[k] * delayed;
+            sums[k][t] = sum;
+            value = delayed - g[k] * sum;
+        }
+        y[t] = value;
+    }
+}
+
 inline bool IsSwitchedOff(float gain) {
     uint32_t bits;
     std::memcpy(&bits, &gain, sizeof bits);
@@ -261,26 +366,58 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const floa
     PreDelay(channel->preDelayLine, v, delayed, ticks);
     Colour(channel->colorLine, ramped.color, delayed, col, scratch, ticks);
 
+    // A tier whose combs all run on their stored values and read nothing of
+    // this run's writes goes in one loop.
+    auto fusable = [channel, ticks](int from, int to) {
+        if (!M::kConstant) return false;
+        for (int i = from; i < to; ++i)
+            if (!ReadsSeeNoRunWrite(channel->refComb[i], ticks)) return false;
+        return true;
+    };
+    DelayLine* combs[kReflectionCombs];
+    for (int i = 0; i < kReflectionCombs; ++i) combs[i] = &channel->refComb[i];
+
     // First tier into the early sum.
-    Comb<false>(channel->refComb[0], ramped.ref[0], col, early, scratch, ticks, &loops);
-    for (int i = 1; i < kFirstTierCombs; ++i)
-        Comb<true>(channel->refComb[i], ramped.ref[i], col, early, scratch, ticks, &loops);
     const float colorDirect = channel->colorDirectGain;
-    for (int t = 0; t < ticks; ++t) early[t] = early[t] + colorDirect * col[t];
+    if (fusable(0, kFirstTierCombs)) {
+        FusedTier<kFirstTierCombs, false>(combs, col, colorDirect, early, &loops, ticks);
+    } else {
+        Comb<false>(channel->refComb[0], ramped.ref[0], col, early, scratch, ticks, &loops);
+        for (int i = 1; i < kFirstTierCombs; ++i)
+            Comb<true>(channel->refComb[i], ramped.ref[i], col, early, scratch, ticks, &loops);
+        for (int t = 0; t < ticks; ++t) early[t] = early[t] + colorDirect * col[t];
+    }
 
     // Second tier, summed with the early sum into the decay comb's input.
-    std::memcpy(decayIn, early, sizeof(float) * static_cast<size_t>(ticks));
-    for (int i = kFirstTierCombs; i < kReflectionCombs; ++i) {
-        StoredMultipliers stored(channel->refComb[i]);
-        Comb<true>(channel->refComb[i], stored, early, decayIn, scratch, ticks, &loops);
-    }
     const float earlyDirect = channel->earlyDirectGain;
-    for (int t = 0; t < ticks; ++t) decayIn[t] = decayIn[t] + earlyDirect * early[t];
+    if (fusable(kFirstTierCombs, kReflectionCombs)) {
+        FusedTier<kReflectionCombs - kFirstTierCombs, true>(combs + kFirstTierCombs, early, earlyDirect, decayIn,
+                                                             &loops, ticks);
+    } else {
+        std::memcpy(decayIn, early, sizeof(float) * static_cast<size_t>(ticks));
+        for (int i = kFirstTierCombs; i < kReflectionCombs; ++i) {
+            StoredMultipliers stored(channel->refComb[i]);
+            Comb<true>(channel->refComb[i], stored, early, decayIn, scratch, ticks, &loops);
+        }
+        for (int t = 0; t < ticks; ++t) decayIn[t] = decayIn[t] + earlyDirect * early[t];
+    }
 
     Comb<false>(channel->decayComb, ramped.decay, decayIn, y, scratch, ticks, &loops);
 
-    for (DelayLine& stage : channel->diffuser)
-        if (!IsSwitchedOff(stage.gain)) Diffuser(stage, y, &loops, ticks);
+    // The diffusers in one loop when none reads this run's writes.
+    DelayLine* active[kDiffusers];
+    int actives = 0;
+    bool fuse = true;
+    for (DelayLine& stage : channel->diffuser) {
+        if (IsSwitchedOff(stage.gain)) continue;
+        active[actives++] = &stage;
+        if (stage.writePos == stage.readPos || !ReadsSeeNoRunWrite(stage, ticks)) fuse = false;
+    }
+    if (fuse) {
+        FusedDiffusers(active, actives, y, &loops, ticks);
+    } else {
+        for (int k = 0; k < actives; ++k) Diffuser(*active[k], y, &loops, ticks);
+    }
 
     RunDeferred(&loops, ticks);
 }
