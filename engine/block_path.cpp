@@ -11,7 +11,7 @@ namespace {
 // -1 until the first question; then the path in use.
 std::atomic<int> activePath{-1};
 
-#if defined(__i386__) || defined(__x86_64__)
+#if defined(NIMBO_HAVE_AVX2_PATH) && (defined(__i386__) || defined(__x86_64__))
 // Extended control register 0: which register states the system saves.
 uint64_t ReadXcr0() {
     uint32_t low, high;
@@ -31,8 +31,6 @@ int ProcessorRunsAvx2() {
     __cpuid_count(7, 0, a, b, c, d);
     return (b & (1u << 5)) ? 1 : 0;
 }
-#else
-int ProcessorRunsAvx2() { return 0; }
 #endif
 
 }  // namespace
