@@ -183,7 +183,8 @@ void RunStoredSection(ChannelState* channel, const float* in, float* out, int32_
                                            {StoredMultipliers(channel->refComb[0]), StoredMultipliers(channel->refComb[1]),
                                             StoredMultipliers(channel->refComb[2])},
                                            StoredMultipliers(channel->decayComb)};
-    const int cap = RunCap(*channel);
+    // A section this short runs in runs no cap would shorten.
+    const int cap = count < 2 * kMinRunTicks ? static_cast<int>(kMaxRunTicks) : RunCap(*channel);
     while (count > 0) {
         int samples = static_cast<int>(std::min<int32_t>(count, 2 * TicksBeforeWrap(*channel, cap) + channel->phase));
         RunStretch<Accumulate>(channel, mix, stages, in, out, samples);
