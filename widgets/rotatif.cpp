@@ -167,7 +167,8 @@ void OnMouseMove(HWND window, RotatifState* state, int x, int y) {
 }
 
 // Ends a drag: by the button, or when another window took the mouse. The
-// owner hears the value, and a spring-back knob then returns to its default.
+// owner hears the value, and a spring-back knob then returns to its default
+// and tells the owner again, even when the drag left it at the default.
 void EndDrag(HWND window, RotatifState* state) {
     if (!state->pressed) return;
     state->pressed = 0;
@@ -175,8 +176,7 @@ void EndDrag(HWND window, RotatifState* state) {
     if (!TQ2CTL_StillThere(window, state)) return;
     Redraw(window);
     if (!NotifyStillThere(window, state)) return;
-    if ((state->style & ROTATIF_SPRING_BACK) && SetValue(window, state, state->model.defaultValue))
-        NotifyStillThere(window, state);
+    if (state->style & ROTATIF_SPRING_BACK) SetAndNotify(window, state, state->model.defaultValue);
 }
 
 // ---- Other input ----------------------------------------------------------------

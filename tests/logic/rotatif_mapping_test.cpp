@@ -175,6 +175,13 @@ TEST(RotatifMapping, WheelNotchesAreFiveStepsAndSmallDeltasAddUp) {
     EXPECT_EQ(RotatifWheelSteps(1, -8, &remainder), 1);
     EXPECT_EQ(RotatifWheelSteps(1, 8, &remainder), 0);
     EXPECT_EQ(RotatifWheelSteps(1, 16, &remainder), -1);
+    // A notch after a touchpad's leftover is still exactly 5 steps, either way.
+    remainder = 0;
+    EXPECT_EQ(RotatifWheelSteps(0, 60, &remainder), 2);
+    EXPECT_EQ(RotatifWheelSteps(0, -120, &remainder), -5);
+    EXPECT_EQ(RotatifWheelSteps(0, 120, &remainder), 5);
+    EXPECT_EQ(RotatifWheelSteps(0, 12, &remainder), 1);  // 60 + 60 left over: one more step
+    EXPECT_EQ(remainder, 0);
     // Without a remainder the call truncates as a single turn.
     EXPECT_EQ(RotatifWheelSteps(0, 30, nullptr), 1);
     EXPECT_EQ(RotatifWheelSteps(0, 20, nullptr), 0);

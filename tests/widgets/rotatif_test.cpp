@@ -237,6 +237,11 @@ TEST_F(Rotatif, SpringBackNotifiesTheDraggedValueThenTheDefault) {
     EXPECT_EQ(Value(knob), 0.5f);
     Key(knob, VK_UP);  // arrow keys do nothing on a spring-back knob
     EXPECT_EQ(Value(knob), 0.5f);
+    // A click without a move: still the release and then the default.
+    recorder.received.clear();
+    SendMessageA(knob, WM_LBUTTONDOWN, MK_LBUTTON, At(16, 16));
+    SendMessageA(knob, WM_LBUTTONUP, 0, At(16, 16));
+    EXPECT_EQ(Values(), (std::vector<float>{0.5f, 0.5f}));
 }
 
 TEST_F(Rotatif, LosingTheCaptureEndsTheDragAsAReleaseDoes) {

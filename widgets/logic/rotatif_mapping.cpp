@@ -97,9 +97,13 @@ int RotatifWheelSteps(int32_t rotMode, int delta, int32_t* remainder) {
     // In 1/120 steps: -5 x delta per notch of 120, turned round without the inverse bit.
     int64_t units = -static_cast<int64_t>(ROTATIF_STEPS_PER_NOTCH) * delta;
     if (!(rotMode & ROT_MODE_INVERSE)) units = -units;
-    int64_t kept = remainder ? *remainder : 0;
-    int64_t total = units + kept;
-    int64_t steps = total / ROTATIF_WHEEL_NOTCH;  // toward zero
-    if (remainder) *remainder = static_cast<int32_t>(total - steps * ROTATIF_WHEEL_NOTCH);
-    return static_cast<int>(steps);
+    // The turn itself, truncated toward zero: a notch is always its 5 steps,
+    // whatever an earlier small delta left over.
+    int64_t steps = units / ROTATIF_WHEEL_NOTCH;
+    if (!remainder) return static_cast<int>(steps);
+    // Only what the truncation dropped adds up with the earlier turns.
+    int64_t left = units - steps * ROTATIF_WHEEL_NOTCH + *remainder;
+    int64_t extra = left / ROTATIF_WHEEL_NOTCH;
+    *remainder = static_cast<int32_t>(left - extra * ROTATIF_WHEEL_NOTCH);
+    return static_cast<int>(steps + extra);
 }

@@ -61,8 +61,8 @@ int RotatifDragSteps(int32_t rotMode, int dx, int dy);
 // Steps of a wheel turn by delta (120 a notch, upwards positive): 5 a notch,
 // upwards raising the value unless the inverse bit of rotMode is set. What a
 // small delta leaves over stays in *remainder (in 1/120 steps) and adds up
-// with the next turns, so precision touchpads step too; whole notches leave
-// nothing over.
+// with the next turns, so precision touchpads step too; a whole notch is
+// always exactly its 5 steps and leaves the remainder as it was.
 int RotatifWheelSteps(int32_t rotMode, int delta, int32_t* remainder);
 
 // The knob's value model, as the adjust-value dialog reads it.
