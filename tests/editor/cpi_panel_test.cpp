@@ -4,42 +4,10 @@
 #include <cstring>
 #include <limits>
 #include "tests/editor/editor_fixture.h"
+#include "tests/editor/panel_test_support.h"
 
 namespace editor_test {
 namespace {
-
-// Under Wine on a bare X server, destroying a top-level window that Wine
-// hands to a window manager waits two seconds for the manager that is not
-// there, and each round of the soak below destroys one (the panel). So this
-// program asks Wine to keep its windows to itself: the setting is read when
-// the program draws its first window, and the old value is put back at the
-// end so that the other programs on this prefix see the prefix unchanged.
-// On Windows the key means nothing.
-struct UnmanagedWindows {
-    const char* key = "Software\\Wine\\X11 Driver";
-    char previous[16] = {};
-    DWORD previousSize = 0;
-    UnmanagedWindows() {
-        HKEY handle;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &handle, nullptr))
-            return;
-        DWORD type = 0, size = sizeof previous - 1;
-        if (RegQueryValueExA(handle, "Managed", nullptr, &type, reinterpret_cast<BYTE*>(previous), &size) == 0 &&
-            type == REG_SZ)
-            previousSize = size;
-        RegSetValueExA(handle, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
-        RegCloseKey(handle);
-    }
-    ~UnmanagedWindows() {
-        HKEY handle;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_WRITE, &handle)) return;
-        if (previousSize)
-            RegSetValueExA(handle, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(previous), previousSize);
-        else
-            RegDeleteValueA(handle, "Managed");
-        RegCloseKey(handle);
-    }
-} unmanagedWindows;
 
 const char kCpiTitle[] = "CPi (Color Panel Interface)";
 const ControlPlace kCpiButton = {75, 76};
@@ -49,59 +17,6 @@ const ControlPlace kResets[2] = {{69, 30}, {219, 30}};
 
 ControlPlace ModeButton(int channel, int mode) {
     return {(mode <= 3 ? 69 : 105) + 150 * channel, 70 + 30 * ((mode - 1) % 3)};
-}
-
-uint32_t Bits(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float ButtonValue(HWND button) {
-    uint32_t raw = static_cast<uint32_t>(SendMessageA(button, WM_COMMAND, 3, 0));
-    float value;
-    std::memcpy(&value, &raw, sizeof value);
-    return value;
-}
-
-struct FoundPanel {
-    HWND owner;
-    HWND panel;
-};
-BOOL CALLBACK FindCpi(HWND window, LPARAM data) {
-    FoundPanel* found = reinterpret_cast<FoundPanel*>(data);
-    char title[64] = {};
-    GetWindowTextA(window, title, sizeof title);
-    if (std::strcmp(title, kCpiTitle) == 0 && GetWindow(window, GW_OWNER) == found->owner) {
-        found->panel = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK CountChild(HWND, LPARAM data) {
-    ++*reinterpret_cast<int*>(data);
-    return TRUE;
-}
-
-BOOL CALLBACK CountWindow(HWND window, LPARAM data) {
-    ++*reinterpret_cast<int*>(data);
-    EnumChildWindows(window, CountChild, data);
-    return TRUE;
-}
-
-// Top-level windows of this thread and all their descendants.
-int ThreadWindowCount() {
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
-int LiveGdiObjects() {
-    int count = 0;
-    for (uintptr_t value = 1; value <= 0xFFFF; ++value)
-        if (GetObjectType(reinterpret_cast<HGDIOBJ>(value))) ++count;
-    return count;
 }
 
 class CpiPanelTest : public EditorTest {
@@ -114,11 +29,7 @@ protected:
         Click(ControlAt(main, kCpiButton));
         return PanelOf(host);
     }
-    static HWND PanelOf(HWND host) {
-        FoundPanel found = {host, nullptr};
-        EnumThreadWindows(GetCurrentThreadId(), FindCpi, reinterpret_cast<LPARAM>(&found));
-        return found.panel;
-    }
+    static HWND PanelOf(HWND host) { return FindPanel(host, kCpiTitle); }
     static void Drag(HWND pad, int x, int y) {
         SendMessageA(pad, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         SendMessageA(pad, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
@@ -146,10 +57,10 @@ TEST_F(CpiPanelTest, OpensOnceWithItsControlsAndShowsTheRecordsModes) {
     EXPECT_EQ(client.right, 340);
     EXPECT_EQ(client.bottom, 300);
     EXPECT_EQ(Children(panel).size(), 17u);
-    EXPECT_EQ(ButtonValue(ControlAt(panel, kLink)), 1.0f);
+    EXPECT_EQ(ControlValue(ControlAt(panel, kLink)), 1.0f);
     for (int mode = 1; mode <= 6; ++mode) {
-        EXPECT_EQ(ButtonValue(ControlAt(panel, ModeButton(0, mode))), mode == 2 ? 1.0f : 0.0f) << mode;
-        EXPECT_EQ(ButtonValue(ControlAt(panel, ModeButton(1, mode))), mode == 6 ? 1.0f : 0.0f) << mode;
+        EXPECT_EQ(ControlValue(ControlAt(panel, ModeButton(0, mode))), mode == 2 ? 1.0f : 0.0f) << mode;
+        EXPECT_EQ(ControlValue(ControlAt(panel, ModeButton(1, mode))), mode == 6 ? 1.0f : 0.0f) << mode;
     }
     EXPECT_TRUE(SameBytes(Chunk(effect), record));  // showing writes nothing
     Click(ControlAt(main, kCpiButton));
@@ -180,7 +91,7 @@ TEST_F(CpiPanelTest, PadPositionsGiveTheExactFloat32PairOfEachModeOnBothChannels
             const PresetRecord record = Chunk(effect);
             ExpectPair(record.left, c.delay, c.coef, "left");
             ExpectPair(record.right, c.delay, c.coef, "right");  // linked
-            EXPECT_EQ(ButtonValue(ControlAt(panel, ModeButton(1 - channel, c.otherMode))), 1.0f) << c.mode;
+            EXPECT_EQ(ControlValue(ControlAt(panel, ModeButton(1 - channel, c.otherMode))), 1.0f) << c.mode;
         }
 }
 
@@ -190,7 +101,7 @@ TEST_F(CpiPanelTest, LinkOffResetAndModeSwitchesKeepTheOtherChannel) {
     ASSERT_NE(panel, nullptr);
     HWND left = ControlAt(panel, kPads[0]);
     Click(ControlAt(panel, kLink));
-    EXPECT_EQ(ButtonValue(ControlAt(panel, kLink)), 0.0f);
+    EXPECT_EQ(ControlValue(ControlAt(panel, kLink)), 0.0f);
     const ChannelParams right = Chunk(effect).right;
 
     Click(ControlAt(panel, ModeButton(0, 2)));
@@ -198,12 +109,12 @@ TEST_F(CpiPanelTest, LinkOffResetAndModeSwitchesKeepTheOtherChannel) {
     EXPECT_EQ(Chunk(effect).left.colorDelay, 9.0f);
     Click(ControlAt(panel, ModeButton(0, 5)));  // the crosshair stays, the values follow the mode
     ExpectPair(Chunk(effect).left, Bits(303.0f), 0x32400000u, "mode 5 at the centre");
-    EXPECT_EQ(ButtonValue(ControlAt(panel, ModeButton(0, 2))), 0.0f);
+    EXPECT_EQ(ControlValue(ControlAt(panel, ModeButton(0, 2))), 0.0f);
 
     Click(ControlAt(panel, kResets[0]));
     PresetRecord record = Chunk(effect);
     ExpectPair(record.left, Bits(1.0f), 0u, "reset");
-    EXPECT_EQ(ButtonValue(ControlAt(panel, ModeButton(0, 1))), 1.0f);
+    EXPECT_EQ(ControlValue(ControlAt(panel, ModeButton(0, 1))), 1.0f);
     EXPECT_EQ(std::memcmp(&record.right, &right, sizeof right), 0);
 
     // Link on again: the right pad follows the left one.
@@ -212,7 +123,7 @@ TEST_F(CpiPanelTest, LinkOffResetAndModeSwitchesKeepTheOtherChannel) {
     record = Chunk(effect);
     EXPECT_EQ(Bits(record.right.colorDelay), Bits(record.left.colorDelay));
     EXPECT_EQ(Bits(record.right.colorCoef), Bits(record.left.colorCoef));
-    EXPECT_EQ(ButtonValue(ControlAt(panel, ModeButton(1, 3))), 1.0f);
+    EXPECT_EQ(ControlValue(ControlAt(panel, ModeButton(1, 3))), 1.0f);
 }
 
 TEST_F(CpiPanelTest, ModeOneDragsOnlySidewaysAndArrowKeysStopAtThePadEdges) {
@@ -265,9 +176,9 @@ TEST_F(CpiPanelTest, AChunkRestoreWhileOpenMovesTheCrosshairsAndTheModeButtons) 
     record.right.colorDelay = 9.0f;   // mode 2 at (27, 52)
     record.right.colorCoef = 0.25f;
     SetChunk(effect, record);
-    EXPECT_EQ(ButtonValue(ControlAt(panel, ModeButton(0, 6))), 1.0f);
-    EXPECT_EQ(ButtonValue(ControlAt(panel, ModeButton(1, 2))), 1.0f);
-    EXPECT_EQ(ButtonValue(ControlAt(panel, ModeButton(1, 1))), 0.0f);
+    EXPECT_EQ(ControlValue(ControlAt(panel, ModeButton(0, 6))), 1.0f);
+    EXPECT_EQ(ControlValue(ControlAt(panel, ModeButton(1, 2))), 1.0f);
+    EXPECT_EQ(ControlValue(ControlAt(panel, ModeButton(1, 1))), 0.0f);
     // Where the crosshairs are shows in what one step of the arrow keys writes.
     HWND left = ControlAt(panel, kPads[0]), right = ControlAt(panel, kPads[1]);
     Key(left, VK_RIGHT);
@@ -373,7 +284,7 @@ TEST_F(CpiPanelTest, KeepMenuCommandsKeepTheColourOfAChannelOverAPresetStep) {
     EXPECT_EQ(Bits(record.left.colorCoef), Bits(kept.colorCoef));
     EXPECT_NE(std::memcmp(record.name, before.name, sizeof record.name), 0);  // another preset
     // The panel shows the kept pair in mode 6.
-    EXPECT_EQ(ButtonValue(ControlAt(panel, ModeButton(0, 6))), 1.0f);
+    EXPECT_EQ(ControlValue(ControlAt(panel, ModeButton(0, 6))), 1.0f);
 
     SendMessageA(panel, WM_COMMAND, 101, 0);  // "Keep nothing"
     Click(ControlAt(main, kNextPreset));

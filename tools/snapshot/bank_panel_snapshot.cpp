@@ -7,6 +7,7 @@
 #include <cstring>
 #include "engine/preset_record.h"
 #include "widgets/class_names.h"
+#include "tools/snapshot/snapshot_files.h"
 
 namespace {
 
@@ -17,18 +18,6 @@ const char kCreateTitle[] = "Create a new bank";
 ClientWriter writeClient;
 std::string infoPath;
 int infoWritten;
-
-void Pump(int milliseconds) {
-    DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
-    while (GetTickCount() < end) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        Sleep(10);
-    }
-}
 
 uint32_t Bits(float value) {
     uint32_t bits;
@@ -56,7 +45,7 @@ void CALLBACK FillInfo(HWND, UINT, UINT_PTR id, DWORD) {
                   {400, "Bright Plate"}};
     for (const auto& field : fields) SetDlgItemTextA(dialog, field.id, field.text);
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump(300);
+    PumpMessages(300);
     infoWritten = writeClient(dialog, 380, 215, infoPath);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
 }
@@ -77,7 +66,7 @@ int WriteBankPanelPictures(HWND mainWindow, AEffect* effect, const std::string& 
     if (!display || display == mainWindow) return 0;
     SendMessageA(display, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
     SendMessageA(display, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
-    Pump(300);
+    PumpMessages(300);
     HWND panel = FindWindowA(nullptr, kPanelTitle);
     HWND list = panel ? FindWindowExA(panel, nullptr, TQ2CTL_CLASS_3DLIST, nullptr) : nullptr;
     if (!list) {
@@ -109,10 +98,10 @@ int WriteBankPanelPictures(HWND mainWindow, AEffect* effect, const std::string& 
     Click(list, 2);
     Click(list, 2);
     MoveCursor(list, 6);
-    Pump(400);
+    PumpMessages(400);
     int written = writer(panel, 500, 350, folder + "\\panel_bank.bmp");
     SendMessageA(panel, WM_CLOSE, 0, 0);
-    Pump(300);
+    PumpMessages(300);
     written = writer(mainWindow, 549, 106, folder + "\\editor_main_bank_b.bmp") && written;
     if (!infoWritten) std::fprintf(stderr, "the info dialog's picture was not written\n");
     return written && infoWritten;

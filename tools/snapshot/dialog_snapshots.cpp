@@ -11,65 +11,9 @@
 #include "widgets/module.h"
 #include "widgets/rotatif.h"
 #include "widgets/value_entry.h"
+#include "tools/snapshot/snapshot_files.h"
 
 namespace {
-
-// Writes a 24-bit bottom-up BMP of the bitmap.
-int WriteBitmap(HBITMAP bitmap, const std::string& path) {
-    BITMAP info;
-    if (!GetObjectA(bitmap, sizeof info, &info)) return 0;
-    BITMAPINFOHEADER header = {};
-    header.biSize = sizeof header;
-    header.biWidth = info.bmWidth;
-    header.biHeight = info.bmHeight;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    const int rowBytes = ((info.bmWidth * 3 + 3) / 4) * 4;
-    std::vector<unsigned char> pixels(static_cast<size_t>(rowBytes) * info.bmHeight);
-    HDC dc = GetDC(nullptr);
-    int rows = GetDIBits(dc, bitmap, 0, info.bmHeight, pixels.data(), reinterpret_cast<BITMAPINFO*>(&header),
-                         DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    if (rows != info.bmHeight) return 0;
-    BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof header;
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return 0;
-    std::fwrite(&file, sizeof file, 1, out);
-    std::fwrite(&header, sizeof header, 1, out);
-    std::fwrite(pixels.data(), 1, pixels.size(), out);
-    return std::fclose(out) == 0;
-}
-
-HBITMAP GrabWindow(HWND window) {
-    RECT frame = {};
-    GetWindowRect(window, &frame);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
-}
-
-void Pump(int milliseconds) {
-    DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
-    while (GetTickCount() < end) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        Sleep(10);
-    }
-}
 
 std::string entryPath;
 int entryWritten;
@@ -129,7 +73,7 @@ int main(int argc, char** argv) {
     HWND adjust = TQ2CTL_GetOpenWindow(TQ2CTL_SLOT_ADJUST_VALUE);
     if (adjust) {
         SetWindowPos(adjust, HWND_TOP, 640, 200, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-        Pump(400);
+        PumpMessages(400);
         HBITMAP picture = GrabWindow(adjust);
         if (!WriteBitmap(picture, folder + "\\dialog_adjust_value.bmp")) ++failures;
         DeleteObject(picture);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "widgets/tq2ctl.h"
+#include "tools/snapshot/snapshot_files.h"
 
 namespace {
 
@@ -16,60 +17,9 @@ const int kLogicalWidth = 640, kLogicalHeight = 400;
 
 // ---- Pictures -------------------------------------------------------------------
 
-int WriteBitmap(HBITMAP bitmap, const std::string& path) {
-    BITMAP info;
-    if (!GetObjectA(bitmap, sizeof info, &info)) return 0;
-    BITMAPINFOHEADER header = {};
-    header.biSize = sizeof header;
-    header.biWidth = info.bmWidth;
-    header.biHeight = info.bmHeight;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    const int rowBytes = ((info.bmWidth * 3 + 3) / 4) * 4;
-    std::vector<unsigned char> pixels(static_cast<size_t>(rowBytes) * info.bmHeight);
-    HDC dc = GetDC(nullptr);
-    const int rows = GetDIBits(dc, bitmap, 0, info.bmHeight, pixels.data(), reinterpret_cast<BITMAPINFO*>(&header),
-                               DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    if (rows != info.bmHeight) return 0;
-    BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof header;
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return 0;
-    std::fwrite(&file, sizeof file, 1, out);
-    std::fwrite(&header, sizeof header, 1, out);
-    std::fwrite(pixels.data(), 1, pixels.size(), out);
-    return std::fclose(out) == 0;
-}
-
-void PumpMessages(int milliseconds) {
-    const DWORD end = GetTickCount() + milliseconds;
-    while (GetTickCount() < end) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        Sleep(10);
-    }
-}
-
 // The window's whole area as it is on the screen.
 int WriteWindow(HWND window, const std::string& path) {
-    RECT rect;
-    GetWindowRect(window, &rect);
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    HBITMAP bitmap = GrabWindow(window);
     const int written = WriteBitmap(bitmap, path);
     DeleteObject(bitmap);
     return written;
