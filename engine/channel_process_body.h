@@ -5,6 +5,7 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include "engine/channel_process.h"
 #include "engine/coefficients.h"
 #include "engine/network.h"
@@ -29,6 +30,7 @@ struct StoredMix {
     float dry, wet;
     float Dry(int) const { return dry; }
     float Wet(int) const { return wet; }
+    StoredMix From(int) const { return *this; }
 };
 
 struct RampedMix {
@@ -36,6 +38,7 @@ struct RampedMix {
     const float* wet;
     float Dry(int j) const { return dry[j]; }
     float Wet(int j) const { return wet[j]; }
+    RampedMix From(int offset) const { return RampedMix{dry + offset, wet + offset}; }
 };
 
 // Per-tick multiplier tables gathered from the ramp for one stretch, in
@@ -53,9 +56,10 @@ inline float Guarded(float x) { return x + kDenormalGuard; }
 // 0.5 x memory, which is both the next sample's feedback and what leaves it.
 // The input is read in full before the first output is written, so in and
 // out may be the same buffer.
+// Returns the stretch's ticks.
 template <bool Accumulate, typename Mix, typename M>
-void RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& stages, const float* in, float* out,
-                int samples) {
+int RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& stages, const NetworkPlan& plan,
+               SectionChains* chains, const float* in, float* out, int samples) {
     float x[2 * kMaxRunTicks + 1];  // the guarded input
     for (int j = 0; j < samples; ++j) x[j] = Guarded(in[j]);
 
@@ -90,7 +94,7 @@ void RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& st
     channel->phase = (phase + samples) & 1;
 
     float held[kMaxRunTicks];
-    if (ticks > 0) RunNetwork(channel, stages, v, held, ticks);
+    if (ticks > 0) RunNetwork(channel, stages, plan, chains, v, held, ticks);
     for (int t = 0; t < ticks; ++t) held[t] = held[t] * mix.Wet(first + 2 * t);
 
     // Hold each wet value for two samples through the output smoother; what
@@ -129,13 +133,13 @@ void RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& st
         float result = x[j] * mix.Dry(j) + smoothed[j];
         out[j] = Accumulate ? out[j] + result : result;
     }
+    return ticks;
 }
 
 // Ticks the channel can run before any of its 34 positions reaches its end
-// (at least 1: every position is before its end between stretches), and at
-// most `cap`.
-int TicksBeforeWrap(const ChannelState& channel, int cap) {
-    ptrdiff_t room = cap;
+// (at least 1: every position is before its end between stretches).
+int LineRoom(const ChannelState& channel) {
+    ptrdiff_t room = PTRDIFF_MAX;
     auto limit = [&room](const DelayLine& line) {
         room = std::min(room, line.end - line.readPos);
         room = std::min(room, line.end - line.writePos);
@@ -145,7 +149,7 @@ int TicksBeforeWrap(const ChannelState& channel, int cap) {
     limit(channel.colorLine);
     for (const DelayLine& line : channel.refComb) limit(line);
     for (const DelayLine& line : channel.diffuser) limit(line);
-    return static_cast<int>(room);
+    return static_cast<int>(std::min<ptrdiff_t>(room, INT32_MAX));
 }
 
 // The longest run (in ticks) for this call: kMaxRunTicks, or the shortest
@@ -175,56 +179,79 @@ void WrapPositions(ChannelState* channel) {
     }
 }
 
-// A section of samples that uses the stored values.
-template <bool Accumulate>
-void RunStoredSection(ChannelState* channel, const float* in, float* out, int32_t count) {
-    StoredMix mix{channel->dryGain, channel->wetGain};
-    RampedStages<StoredMultipliers> stages{StoredMultipliers::Colour(channel->colorLine),
-                                           {StoredMultipliers(channel->refComb[0]), StoredMultipliers(channel->refComb[1]),
-                                            StoredMultipliers(channel->refComb[2])},
-                                           StoredMultipliers(channel->decayComb)};
-    // A section this short runs in runs no cap would shorten.
-    const int cap = count < 2 * kMinRunTicks ? static_cast<int>(kMaxRunTicks) : RunCap(*channel);
+// Cuts a section into stretches inside which no position reaches its
+// line's end and no run is longer than the plan's cap; positions are wrapped
+// only when the room before the nearest end (kept in the channel's plan
+// from call to call) is used up.
+template <bool Accumulate, typename Mix, typename M, typename StretchStart>
+void RunSection(ChannelState* channel, const Mix& mix, const RampedStages<M>& stages, const NetworkPlan& plan,
+                const float* in, float* out, int32_t count, StretchStart stretchStart) {
+    SectionChains chains;
+    StartChains(channel, plan, &chains);
+    int lineRoom = channel->plan.lineRoom > 0 ? channel->plan.lineRoom : LineRoom(*channel);
+    int offset = 0;  // the stretch's first sample in the section
     while (count > 0) {
-        int samples = static_cast<int>(std::min<int32_t>(count, 2 * TicksBeforeWrap(*channel, cap) + channel->phase));
-        RunStretch<Accumulate>(channel, mix, stages, in, out, samples);
-        WrapPositions(channel);
-        in += samples;
-        out += samples;
-        count -= samples;
-    }
-}
-
-// The first min(48, n) samples of a call that ran the coefficient update:
-// sample j uses ramp entry j.
-template <bool Accumulate>
-void RunRampSection(ChannelState* channel, const RampTables& ramp, const float* in, float* out, int32_t count) {
-    int offset = 0;  // ramp entry of the stretch's first sample
-    TickRamp tickRamp;
-    while (count > 0) {
-        int samples =
-            static_cast<int>(std::min<int32_t>(count, 2 * TicksBeforeWrap(*channel, kMaxRunTicks) + channel->phase));
-        // The network's multipliers of each tick are the entries of the
-        // sample on which the tick runs.
-        int first = channel->phase == 1 ? 1 : 0;
-        int ticks = 0;
-        for (int j = first; j < samples; j += 2, ++ticks)
-            for (int i = kColorGain; i < kRampValues; ++i) tickRamp.value[i][ticks] = ramp.table[i][offset + j];
-        auto comb = [&tickRamp](int row) {  // gain, coef and norm rows of one comb
-            return TickTables{tickRamp.value[row], tickRamp.value[row + 1], tickRamp.value[row + 2]};
-        };
-        RampedStages<TickTables> stages;
-        stages.color = TickTables{tickRamp.value[kColorGain], nullptr, tickRamp.value[kColorNorm]};
-        for (int i = 0; i < kFirstTierCombs; ++i) stages.ref[i] = comb(kRefFirst + 3 * i);
-        stages.decay = comb(kDecayFirst);
-        RampedMix mix{ramp.table[kDry] + offset, ramp.table[kWet] + offset};
-        RunStretch<Accumulate>(channel, mix, stages, in, out, samples);
-        WrapPositions(channel);
+        const int room = std::min(lineRoom, plan.cap);
+        int samples = static_cast<int>(std::min<int32_t>(count, 2 * room + channel->phase));
+        stretchStart(offset, samples);
+        lineRoom -= RunStretch<Accumulate>(channel, mix.From(offset), stages, plan, &chains, in, out, samples);
+        if (lineRoom == 0) {
+            WrapPositions(channel);
+            lineRoom = LineRoom(*channel);
+        }
         in += samples;
         out += samples;
         offset += samples;
         count -= samples;
     }
+    KeepChainMemory(plan, &chains);
+    channel->plan.lineRoom = lineRoom;
+}
+
+// The longest run of a section of `count` samples: a section this short
+// runs in runs no cap would shorten; 0 for a longer one (RunCap).
+int ShortSectionCap(int32_t count) { return count < 2 * kMinRunTicks ? static_cast<int>(count / 2 + 1) : 0; }
+
+// A section of samples that uses the stored values, with the channel's
+// kept plan, made again when stale or made for other runs.
+template <bool Accumulate>
+void RunStoredSection(ChannelState* channel, const float* in, float* out, int32_t count) {
+    if (count <= 0) return;
+    NetworkPlan* plan = &channel->plan;
+    const int shortCap = ShortSectionCap(count);
+    if (!plan->valid || plan->lanes != kLanes || plan->shortCap != shortCap) {
+        PlanNetwork(channel, true, shortCap ? shortCap : RunCap(*channel), plan);
+        plan->shortCap = shortCap;
+    }
+    StoredMix mix{channel->dryGain, channel->wetGain};
+    RampedStages<StoredMultipliers> stages{StoredMultipliers::Colour(channel->colorLine),
+                                           {StoredMultipliers(channel->refComb[0]), StoredMultipliers(channel->refComb[1]),
+                                            StoredMultipliers(channel->refComb[2])},
+                                           StoredMultipliers(channel->decayComb)};
+    RunSection<Accumulate>(channel, mix, stages, *plan, in, out, count, [](int, int) {});
+}
+
+// The first min(48, n) samples of a call that ran the coefficient update:
+// sample j uses ramp entry j; the network's multipliers of each tick are the
+// entries of the sample on which the tick runs.
+template <bool Accumulate>
+void RunRampSection(ChannelState* channel, const RampTables& ramp, const float* in, float* out, int32_t count) {
+    TickRamp tickRamp;
+    auto comb = [&tickRamp](int row) {  // gain, coef and norm rows of one comb
+        return TickTables{tickRamp.value[row], tickRamp.value[row + 1], tickRamp.value[row + 2]};
+    };
+    RampedStages<TickTables> stages;
+    stages.color = TickTables{tickRamp.value[kColorGain], nullptr, tickRamp.value[kColorNorm]};
+    for (int i = 0; i < kFirstTierCombs; ++i) stages.ref[i] = comb(kRefFirst + 3 * i);
+    stages.decay = comb(kDecayFirst);
+    RampedMix mix{ramp.table[kDry], ramp.table[kWet]};
+    NetworkPlan plan;  // for this section alone
+    PlanNetwork(channel, false, static_cast<int>(count / 2 + 1), &plan);
+    RunSection<Accumulate>(channel, mix, stages, plan, in, out, count, [&](int offset, int samples) {
+        int ticks = 0;
+        for (int j = channel->phase == 1 ? 1 : 0; j < samples; j += 2, ++ticks)
+            for (int i = kColorGain; i < kRampValues; ++i) tickRamp.value[i][ticks] = ramp.table[i][offset + j];
+    });
 }
 
 // A channel without lines (after a failed Configure) plays its dry path only.

@@ -2,6 +2,7 @@
 // process carries from one call to the next.
 #pragma once
 #include "engine/delay_line.h"
+#include "engine/network_plan.h"
 
 enum {
     kReflectionCombs = 10,
@@ -25,7 +26,15 @@ struct ChannelState {
     int32_t phase;       // 0: the next sample runs the network; 1: it repeats heldWet
     float inputSmooth;
     float outputSmooth;
+    NetworkPlan plan;    // the block process's own; see network_plan.h
 };
+
+// After anything that moves a position, changes a multiplier or replaces the
+// lines of the channel.
+inline void ForgetNetworkPlan(ChannelState* channel) {
+    channel->plan.valid = 0;
+    channel->plan.lineRoom = 0;
+}
 
 // Line number 0..16 of a channel, in the order above (pre-delay, decay comb,
 // colour, reflection combs 1 to 10, diffusers 1 to 4).

@@ -55,6 +55,7 @@ void SetCombGains(DelayLine* line, float feedbackField, float freqRespField) {
 }
 
 void UpdateChannel(ChannelState* channel, const ChannelParams* p, float halfRate) {
+    ForgetNetworkPlan(channel);
     // Pre-delay and colour filter (the colour delay counts samples directly).
     PlaceComb(&channel->preDelayLine, SecondsToSamples(halfRate, p->preDelay));
     PlaceComb(&channel->colorLine, TruncatedDelay(static_cast<double>(p->colorDelay)));

@@ -50,6 +50,7 @@ int SizesFit(double h, int channels) {
 int AllocateChannel(ChannelState* channel, double h, int channelIndex) {
     int64_t lengths[kChannelLines];
     LineLengths(h, channelIndex, lengths);
+    ForgetNetworkPlan(channel);
     for (int i = 0; i < kChannelLines; ++i) {
         DelayLine* line = ChannelLine(channel, i);
         if (!AllocateLine(line, static_cast<int32_t>(lengths[i]))) return 0;
@@ -104,6 +105,7 @@ void Clear(Engine* engine) {
         channel->phase = 0;
         channel->inputSmooth = 1e-30f;
         channel->outputSmooth = 1e-30f;
+        ForgetNetworkPlan(channel);
         for (int i = 0; i < kChannelLines; ++i) ZeroLine(ChannelLine(channel, i));
         for (DelayLine& stage : channel->diffuser) stage.state = 1e-30f;
     }
@@ -113,7 +115,9 @@ void Clear(Engine* engine) {
 
 // Caller holds the lock or owns the Engine alone.
 void ReleaseAll(Engine* engine) {
-    for (ChannelState& channel : engine->channel)
+    for (ChannelState& channel : engine->channel) {
         for (int i = 0; i < kChannelLines; ++i) ReleaseLine(ChannelLine(&channel, i));
+        ForgetNetworkPlan(&channel);
+    }
     engine->coefficientsValid = 0;
 }

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <cstring>
 #include "engine/channel_state.h"
+#include "engine/network_plan.h"
 #include "engine/recursion_lanes.h"
 
 namespace {
@@ -145,22 +146,21 @@ inline void Colour(DelayLine& line, const M& m, const float* __restrict d, float
 
 // Feedback comb with its loop low-pass: u = x + g r; s = u + coef s; the line
 // gets s norm. The output u is stored into out (Sum false) or added to it.
-// With `defer`, a stage with constant multipliers leaves its recursion for
-// the end of the run.
+// With `deferTo` (the stage's chain in the section's plan: constant
+// multipliers, no read of a run's own writes), u goes there and the
+// recursion waits for the end of the run.
 template <bool Sum, typename M>
 inline void Comb(DelayLine& line, const M& m, const float* __restrict x, float* __restrict out,
-                 float* __restrict scratch, int ticks, LoopRecursions* defer = nullptr) {
+                 float* __restrict scratch, int ticks, float* __restrict deferTo = nullptr) {
     float* w = line.writePos;
     const float* r = line.readPos;
     float s = line.state;
-    if (M::kConstant && defer && ReadsSeeNoRunWrite(line, ticks)) {
-        float* __restrict u = defer->NextScratch();
+    if (M::kConstant && deferTo) {
         for (int t = 0; t < ticks; ++t) {
             float sum = x[t] + m.Gain(t) * r[t];
-            u[t] = sum;
+            deferTo[t] = sum;
             out[t] = Sum ? out[t] + sum : sum;
         }
-        defer->comb[defer->combs++] = LoopRecursions::Loop{u, m.Coef(0), m.Norm(0), &line.state, w};
         Advance(line, ticks);
         return;
     }
@@ -205,23 +205,22 @@ inline void Comb(DelayLine& line, const M& m, const float* __restrict x, float* 
 // t = y + g r; w = (t + coef w) norm into the line; y = r' - g t, where r' is
 // the sample at the read position after the write (r itself unless the read
 // and write positions coincide).
-inline void Diffuser(DelayLine& line, float* __restrict y, LoopRecursions* defer, int ticks) {
+// With `deferTo` (the stage's chain in the section's plan), y does not
+// depend on the loop filter and the recursion waits.
+inline void Diffuser(DelayLine& line, float* __restrict y, float* __restrict deferTo, int ticks) {
     float* w = line.writePos;
     const float* r = line.readPos;
     const float g = line.gain;
     const float coef = line.coef;
     const float norm = line.norm;
     float state = line.state;
-    if (w != r && ReadsSeeNoRunWrite(line, ticks)) {
-        // y does not depend on the loop filter: the recursion waits.
-        float* __restrict sums = defer->NextScratch();
+    if (deferTo) {
         for (int t = 0; t < ticks; ++t) {
             float delayed = r[t];
             float sum = y[t] + g * delayed;
-            sums[t] = sum;
+            deferTo[t] = sum;
             y[t] = delayed - g * sum;
         }
-        defer->allpass[defer->allpasses++] = LoopRecursions::Loop{sums, coef, norm, &line.state, w};
         Advance(line, ticks);
         return;
     } else {
@@ -250,30 +249,28 @@ inline TickLanes LoadTicks(const float* p) {
 inline void StoreTicks(float* p, TickLanes v) { std::memcpy(p, &v, sizeof v); }
 
 inline TickLanes Splat(float value) {
-    TickLanes v;
-    for (int i = 0; i < kLaneTicks; ++i) v[i] = value;
-    return v;
+#if defined(__AVX2__)
+    return TickLanes{value, value, value, value, value, value, value, value};
+#else
+    return TickLanes{value, value, value, value};
+#endif
 }
 
-// A tier of N parallel combs fed by x, in one loop: each comb's u = x + g r
-// goes to its deferred recursion, and out = [x +] u1 + ... + uN + tail x,
-// summed in that order (x first when WithInput). Only for combs with their
-// stored multipliers, none of which reads a write of the same run.
+// A tier of N parallel combs (consecutive lines) fed by x, in one loop:
+// each comb's u = x + g r goes to its chain, and out = [x +] u1 + ... + uN +
+// tail x, summed in that order (x first when WithInput). Only for combs with
+// their stored multipliers, all deferred; gains and tail come splatted.
 template <int N, bool WithInput>
-inline void FusedTier(DelayLine* const* combs, const float* __restrict x, float tail, float* __restrict out,
-                      LoopRecursions* defer, int ticks) {
+inline void FusedTier(DelayLine* combs, float* const* values, float tail, const float* __restrict x,
+                      float* __restrict out, int ticks) {
     const float* r[N];
     float* u[N];
-    float g[N];
     TickLanes gv[N];
     for (int k = 0; k < N; ++k) {
-        DelayLine& line = *combs[k];
-        r[k] = line.readPos;
-        g[k] = line.gain;
-        gv[k] = Splat(line.gain);
-        u[k] = defer->NextScratch();
-        defer->comb[defer->combs++] = LoopRecursions::Loop{u[k], line.coef, line.norm, &line.state, line.writePos};
-        Advance(line, ticks);
+        r[k] = combs[k].readPos;
+        u[k] = values[k];
+        gv[k] = Splat(combs[k].gain);
+        Advance(combs[k], ticks);
     }
     const TickLanes tailv = Splat(tail);
     int t = 0;
@@ -291,32 +288,26 @@ inline void FusedTier(DelayLine* const* combs, const float* __restrict x, float 
         const float in = x[t];
         float sum = in;
         for (int k = 0; k < N; ++k) {
-            float uk = in + g[k] * r[k][t];
+            float uk = in + gv[k][0] * r[k][t];
             u[k][t] = uk;
             sum = (k == 0 && !WithInput) ? uk : sum + uk;
         }
-        out[t] = sum + tail * in;
+        out[t] = sum + tailv[0] * in;
     }
 }
 
-// Diffusers 1 to 4 (the `count` not switched off) in series in one loop, in
-// place on y; each one's t goes to its deferred recursion. Only for
-// diffusers none of which reads a write of the same run.
-inline void FusedDiffusers(DelayLine* const* stages, int count, float* __restrict y, LoopRecursions* defer,
+// The `count` diffusers not switched off, in series in one loop, in place
+// on y; each one's t goes to its chain. Only when all are deferred.
+inline void FusedDiffusers(DelayLine* const* stages, int count, float* const* values, float* __restrict y,
                            int ticks) {
     const float* r[kDiffusers];
     float* sums[kDiffusers];
-    float g[kDiffusers];
     TickLanes gv[kDiffusers];
     for (int k = 0; k < count; ++k) {
-        DelayLine& line = *stages[k];
-        r[k] = line.readPos;
-        g[k] = line.gain;
-        gv[k] = Splat(line.gain);
-        sums[k] = defer->NextScratch();
-        defer->allpass[defer->allpasses++] =
-            LoopRecursions::Loop{sums[k], line.coef, line.norm, &line.state, line.writePos};
-        Advance(line, ticks);
+        r[k] = stages[k]->readPos;
+        sums[k] = values[k];
+        gv[k] = Splat(stages[k]->gain);
+        Advance(*stages[k], ticks);
     }
     int t = 0;
     for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
@@ -333,9 +324,9 @@ inline void FusedDiffusers(DelayLine* const* stages, int count, float* __restric
         float value = y[t];
         for (int k = 0; k < count; ++k) {
             float delayed = r[k][t];
-            float sum = value + g[k] * delayed;
+            float sum = value + gv[k][0] * delayed;
             sums[k][t] = sum;
-            value = delayed - g[k] * sum;
+            value = delayed - gv[k][0] * sum;
         }
         y[t] = value;
     }
@@ -349,77 +340,125 @@ inline bool IsSwitchedOff(float gain) {
 
 }  // namespace network
 
-// Runs `ticks` ticks (1..kMaxRunTicks) of the channel's network on v, giving
-// y (before the wet gain). The five rampable stages take their multipliers
-// from `ramped`; every other value is the stored one.
+namespace network {
+
+// 1 when no run of at most `cap` ticks can read a write of the same run, at
+// any point of the line's cycle: the delay (write minus read position,
+// modulo the length) is 0 or at least cap.
+inline bool DefersOverRuns(const DelayLine& line, int cap) {
+    ptrdiff_t delay = line.writePos - line.readPos;
+    if (delay < 0) delay += LineLength(&line);
+    return delay == 0 || delay >= cap;
+}
+
+}  // namespace network
+
+// Makes the channel's plan (network_plan.h) for runs of at most `cap` ticks;
+// `constant`: the five rampable stages run on their stored values (a plan
+// for ramped values is used for one section and not kept).
+inline void PlanNetwork(ChannelState* channel, bool constant, int cap, NetworkPlan* plan) {
+    using namespace network;
+    plan->lanes = kLanes;
+    plan->cap = cap;
+    plan->chains = 0;
+    auto defer = [plan](int stage, bool deferred) {
+        plan->chain[stage] = deferred ? plan->chains++ : -1;
+        return deferred;
+    };
+    bool fuse = constant;
+    for (int i = 0; i < kFirstTierCombs; ++i) fuse = defer(i, constant && DefersOverRuns(channel->refComb[i], cap)) && fuse;
+    plan->fuseFirst = fuse;
+    fuse = true;
+    for (int i = kFirstTierCombs; i < kReflectionCombs; ++i)
+        fuse = defer(i, DefersOverRuns(channel->refComb[i], cap)) && fuse;
+    plan->fuseSecond = fuse;
+    defer(kPlanDecayStage, constant && DefersOverRuns(channel->decayComb, cap));
+    plan->actives = 0;
+    fuse = true;
+    for (int i = 0; i < kDiffusers; ++i) {
+        const DelayLine& stage = channel->diffuser[i];
+        const bool deferred = !IsSwitchedOff(stage.gain) && stage.writePos != stage.readPos && DefersOverRuns(stage, cap);
+        defer(kPlanFirstDiffuser + i, deferred);
+        if (IsSwitchedOff(stage.gain)) continue;
+        plan->active[plan->actives++] = static_cast<int8_t>(i);
+        fuse = deferred && fuse;
+    }
+    plan->fuseDiffusers = fuse;
+    GroupChains(channel, plan);
+    plan->valid = 1;
+}
+
+// Runs `ticks` ticks (1..the plan's cap) of the channel's network on v,
+// giving y (before the wet gain). The five rampable stages take their
+// multipliers from `ramped`; every other value is the stored one.
 template <typename M>
-void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const float* v, float* y, int ticks) {
+void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const NetworkPlan& plan, SectionChains* chains,
+                const float* v, float* y, int ticks) {
     using namespace network;
     float delayed[kMaxRunTicks];
     float col[kMaxRunTicks];
     float early[kMaxRunTicks];
     float decayIn[kMaxRunTicks];
     float scratch[kMaxRunTicks];
-
-    LoopRecursions loops;
+    float* const* input = chains->input;
 
     PreDelay(channel->preDelayLine, v, delayed, ticks);
     Colour(channel->colorLine, ramped.color, delayed, col, scratch, ticks);
 
-    // A tier whose combs all run on their stored values and read nothing of
-    // this run's writes goes in one loop.
-    auto fusable = [channel, ticks](int from, int to) {
-        if (!M::kConstant) return false;
-        for (int i = from; i < to; ++i)
-            if (!ReadsSeeNoRunWrite(channel->refComb[i], ticks)) return false;
-        return true;
-    };
-    DelayLine* combs[kReflectionCombs];
-    for (int i = 0; i < kReflectionCombs; ++i) combs[i] = &channel->refComb[i];
-
     // First tier into the early sum.
-    const float colorDirect = channel->colorDirectGain;
-    if (fusable(0, kFirstTierCombs)) {
-        FusedTier<kFirstTierCombs, false>(combs, col, colorDirect, early, &loops, ticks);
+    if (M::kConstant && plan.fuseFirst) {
+        FusedTier<kFirstTierCombs, false>(channel->refComb, input, channel->colorDirectGain, col, early, ticks);
     } else {
-        Comb<false>(channel->refComb[0], ramped.ref[0], col, early, scratch, ticks, &loops);
+        Comb<false>(channel->refComb[0], ramped.ref[0], col, early, scratch, ticks, input[0]);
         for (int i = 1; i < kFirstTierCombs; ++i)
-            Comb<true>(channel->refComb[i], ramped.ref[i], col, early, scratch, ticks, &loops);
+            Comb<true>(channel->refComb[i], ramped.ref[i], col, early, scratch, ticks, input[i]);
+        const float colorDirect = channel->colorDirectGain;
         for (int t = 0; t < ticks; ++t) early[t] = early[t] + colorDirect * col[t];
     }
 
     // Second tier, summed with the early sum into the decay comb's input.
-    const float earlyDirect = channel->earlyDirectGain;
-    if (fusable(kFirstTierCombs, kReflectionCombs)) {
-        FusedTier<kReflectionCombs - kFirstTierCombs, true>(combs + kFirstTierCombs, early, earlyDirect, decayIn,
-                                                             &loops, ticks);
+    if (plan.fuseSecond) {
+        FusedTier<kReflectionCombs - kFirstTierCombs, true>(channel->refComb + kFirstTierCombs,
+                                                             input + kFirstTierCombs, channel->earlyDirectGain, early,
+                                                             decayIn, ticks);
     } else {
         std::memcpy(decayIn, early, sizeof(float) * static_cast<size_t>(ticks));
         for (int i = kFirstTierCombs; i < kReflectionCombs; ++i) {
             StoredMultipliers stored(channel->refComb[i]);
-            Comb<true>(channel->refComb[i], stored, early, decayIn, scratch, ticks, &loops);
+            Comb<true>(channel->refComb[i], stored, early, decayIn, scratch, ticks, input[i]);
         }
+        const float earlyDirect = channel->earlyDirectGain;
         for (int t = 0; t < ticks; ++t) decayIn[t] = decayIn[t] + earlyDirect * early[t];
     }
 
-    Comb<false>(channel->decayComb, ramped.decay, decayIn, y, scratch, ticks, &loops);
+    Comb<false>(channel->decayComb, ramped.decay, decayIn, y, scratch, ticks, input[kPlanDecayStage]);
 
-    // The diffusers in one loop when none reads this run's writes.
     DelayLine* active[kDiffusers];
-    int actives = 0;
-    bool fuse = true;
-    for (DelayLine& stage : channel->diffuser) {
-        if (IsSwitchedOff(stage.gain)) continue;
-        active[actives++] = &stage;
-        if (stage.writePos == stage.readPos || !ReadsSeeNoRunWrite(stage, ticks)) fuse = false;
+    float* activeInput[kDiffusers];
+    for (int k = 0; k < plan.actives; ++k) {
+        active[k] = &channel->diffuser[plan.active[k]];
+        activeInput[k] = input[kPlanFirstDiffuser + plan.active[k]];
     }
-    if (fuse) {
-        FusedDiffusers(active, actives, y, &loops, ticks);
+    if (plan.fuseDiffusers) {
+        FusedDiffusers(active, plan.actives, activeInput, y, ticks);
     } else {
-        for (int k = 0; k < actives; ++k) Diffuser(*active[k], y, &loops, ticks);
+        for (int k = 0; k < plan.actives; ++k) Diffuser(*active[k], y, activeInput[k], ticks);
     }
 
-    RunDeferred(&loops, ticks);
+    RunChains(plan, chains, ticks);
+}
+
+// One run on its own: a plan for it alone, the run, the memories kept. The
+// channel's own plan is forgotten, since the positions move.
+template <typename M>
+void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const float* v, float* y, int ticks) {
+    ForgetNetworkPlan(channel);
+    NetworkPlan plan;
+    SectionChains chains;
+    PlanNetwork(channel, M::kConstant, ticks, &plan);
+    StartChains(channel, plan, &chains);
+    RunNetwork(channel, ramped, plan, &chains, v, y, ticks);
+    KeepChainMemory(plan, &chains);
 }
 
 }  // namespace

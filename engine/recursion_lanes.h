@@ -16,6 +16,7 @@
 #pragma once
 #include <cstdint>
 #include "engine/channel_state.h"
+#include "engine/network_plan.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -36,66 +37,87 @@ enum {
 #endif
 };
 
-// Loop recursions set aside during a run and computed together at its end.
-// Only stages with constant multipliers and no read of the run's own writes
-// are deferred; no later stage needs their results.
-struct LoopRecursions {
-    struct Loop {
-        float* values;  // the recursion's input: comb u, diffuser t
-        float coef;
-        float norm;
-        float* state;   // the stage's filter memory
-        float* line;    // the stage's write position at the start of the run
-    };
-    Loop comb[kReflectionCombs + 1];
-    Loop allpass[kDiffusers];
-    int combs = 0;
-    int allpasses = 0;
-    float scratch[kReflectionCombs + 1 + kDiffusers][kMaxRunTicks];
-    int used = 0;
-    float sink[kMaxRunTicks];  // where the results of unused lanes go
-    float* NextScratch() { return scratch[used++]; }
+// The recursions a channel's plan (network_plan.h) sets aside, as one call
+// of the block process runs them: each deferred stage's row of inputs, and
+// each lane group's lines and memories. The memories start from the stages'
+// own at the start of a section and go back to them at its end
+// (KeepChainMemory); in between they stay in vector order from run to run.
+enum {
+#if defined(__SSE2__)
+    kLanes = kLaneTicks,  // one chain per lane
+#else
+    kLanes = 1,
+#endif
 };
+static_assert(int(kLanes) <= int(kPlanMaxLanes), "a plan's group holds every lane");
+
+struct SectionChains {
+    float* input[kPlanStages];             // each stage's chain input (comb u, diffuser t), or none
+    DelayLine* line[kPlanStages][kLanes];  // each group lane's stage; none for an unused lane
+    float memory[kPlanStages][kLanes];
+    float scratch[kPlanStages][kMaxRunTicks];
+    float sink[kMaxRunTicks];  // where the results of unused lanes go
+};
+
+// The line of plan stage `stage` (network_plan.h).
+inline DelayLine* PlanStageLine(ChannelState* channel, int stage) {
+    if (stage < kReflectionCombs) return &channel->refComb[stage];
+    if (stage == kPlanDecayStage) return &channel->decayComb;
+    return &channel->diffuser[stage - kPlanFirstDiffuser];
+}
 
 namespace lanes {
 
 // One chain, scalar, over ticks from..ticks-1, starting from memory s; the
 // memory at the end is returned.
 template <bool Allpass>
-inline float Chain(const LoopRecursions::Loop& loop, float s, int from, int ticks) {
-    const float coef = loop.coef;
-    const float norm = loop.norm;
+inline float Chain(const float* values, float* line, float coef, float norm, float s, int from, int ticks) {
     for (int t = from; t < ticks; ++t) {
         if (Allpass) {
-            s = (loop.values[t] + coef * s) * norm;
-            loop.line[t] = s;
+            s = (values[t] + coef * s) * norm;
+            line[t] = s;
         } else {
-            s = loop.values[t] + coef * s;
-            loop.line[t] = s * norm;
+            s = values[t] + coef * s;
+            line[t] = s * norm;
         }
     }
     return s;
 }
 
-#if defined(__SSE2__)
-// Up to four chains of one kind, one per lane. Lanes beyond `count` repeat
-// the first chain's input and write into the sink.
-template <bool Allpass>
-inline void FourChains(const LoopRecursions::Loop* loops, int count, float* sink, int ticks) {
-    const float* in[4];
-    float* out[4];
-    float memory[4], coef[4], norm[4];
-    for (int k = 0; k < 4; ++k) {
-        const LoopRecursions::Loop& loop = loops[k < count ? k : 0];
-        in[k] = loop.values;
-        out[k] = k < count ? loop.line : sink;
-        memory[k] = *loop.state;
-        coef[k] = loop.coef;
-        norm[k] = loop.norm;
+// A group of the `n` stages listed in `members`; lanes beyond n repeat the
+// first one.
+inline void FormGroup(ChannelState* channel, NetworkPlan* plan, const int* members, int n, bool allpass) {
+    PlanGroup& group = plan->group[plan->groups++];
+    group.count = static_cast<int8_t>(n);
+    group.allpass = allpass ? 1 : 0;
+    for (int k = 0; k < kPlanMaxLanes; ++k) {
+        const int stage = members[k < n && k < kLanes ? k : 0];
+        const DelayLine& line = *PlanStageLine(channel, stage);
+        group.stage[k] = static_cast<int8_t>(stage);
+        group.coef[k] = line.coef;
+        group.norm[k] = line.norm;
+        group.keepNormalised[k] = (k < n && stage >= kPlanFirstDiffuser) ? -1 : 0;
     }
+}
+
+// Where each lane of a group writes this run (the stages have advanced their
+// positions by `ticks` already).
+inline void LaneOutputs(DelayLine* const* lines, float* sink, int ticks, float* out[kLanes]) {
+    for (int k = 0; k < kLanes; ++k) out[k] = lines[k] ? lines[k]->writePos - ticks : sink;
+}
+
+#if defined(__SSE2__) && !defined(__AVX2__)
+// Four chains of one kind, one per lane.
+template <bool Allpass>
+inline void FourChains(const PlanGroup& group, SectionChains* chains, int g, int ticks) {
+    float* out[4];
+    LaneOutputs(chains->line[g], chains->sink, ticks, out);
+    const float* in[4];
+    for (int k = 0; k < 4; ++k) in[k] = chains->input[group.stage[k]];
+    float* memory = chains->memory[g];
     __m128 s = _mm_loadu_ps(memory);
-    const __m128 c = _mm_loadu_ps(coef);
-    const __m128 n = _mm_loadu_ps(norm);
+    const __m128 c = _mm_loadu_ps(group.coef);
+    const __m128 n = _mm_loadu_ps(group.norm);
     auto step = [&](__m128 x) {
         if (Allpass) {
             s = _mm_mul_ps(_mm_add_ps(x, _mm_mul_ps(c, s)), n);
@@ -120,7 +142,9 @@ inline void FourChains(const LoopRecursions::Loop* loops, int count, float* sink
         _mm_storeu_ps(out[3] + t, r3);
     }
     _mm_storeu_ps(memory, s);
-    for (int k = 0; k < count; ++k) *loops[k].state = Chain<Allpass>(loops[k], memory[k], t, ticks);
+    if (t < ticks)
+        for (int k = 0; k < group.count; ++k)
+            memory[k] = Chain<Allpass>(in[k], out[k], group.coef[k], group.norm[k], memory[k], t, ticks);
 }
 #endif
 
@@ -144,28 +168,19 @@ inline void Transpose8(__m256 r[8]) {
     }
 }
 
-// Up to eight chains of either kind, one per lane; `allpass` marks the
-// diffuser lanes, whose memory is the normalised value. Lanes beyond
-// `count` repeat the first chain's input and write into the sink.
-inline void EightChains(const LoopRecursions::Loop* const* loops, const bool* allpass, int count, float* sink,
-                        int ticks) {
-    const float* in[8];
+// Eight chains of either kind, one per lane; a diffuser lane keeps the
+// normalised value as its memory.
+inline void EightChains(const PlanGroup& group, SectionChains* chains, int g, int ticks) {
     float* out[8];
-    float memory[8], coef[8], norm[8];
-    int32_t keepNormalised[8];
-    for (int k = 0; k < 8; ++k) {
-        const LoopRecursions::Loop& loop = *loops[k < count ? k : 0];
-        in[k] = loop.values;
-        out[k] = k < count ? loop.line : sink;
-        memory[k] = *loop.state;
-        coef[k] = loop.coef;
-        norm[k] = loop.norm;
-        keepNormalised[k] = (k < count && allpass[k]) ? -1 : 0;
-    }
+    LaneOutputs(chains->line[g], chains->sink, ticks, out);
+    const float* in[8];
+    for (int k = 0; k < 8; ++k) in[k] = chains->input[group.stage[k]];
+    float* memory = chains->memory[g];
     __m256 s = _mm256_loadu_ps(memory);
-    const __m256 c = _mm256_loadu_ps(coef);
-    const __m256 n = _mm256_loadu_ps(norm);
-    const __m256 mask = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(keepNormalised)));
+    const __m256 c = _mm256_loadu_ps(group.coef);
+    const __m256 n = _mm256_loadu_ps(group.norm);
+    const __m256 mask =
+        _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(group.keepNormalised)));
     int t = 0;
     for (; t + 8 <= ticks; t += 8) {
         __m256 r[8];
@@ -181,44 +196,77 @@ inline void EightChains(const LoopRecursions::Loop* const* loops, const bool* al
         for (int k = 0; k < 8; ++k) _mm256_storeu_ps(out[k] + t, r[k]);
     }
     _mm256_storeu_ps(memory, s);
-    for (int k = 0; k < count; ++k)
-        *loops[k]->state = allpass[k] ? Chain<true>(*loops[k], memory[k], t, ticks)
-                                      : Chain<false>(*loops[k], memory[k], t, ticks);
+    if (t < ticks)
+        for (int k = 0; k < group.count; ++k)
+            memory[k] = group.keepNormalised[k]
+                            ? Chain<true>(in[k], out[k], group.coef[k], group.norm[k], memory[k], t, ticks)
+                            : Chain<false>(in[k], out[k], group.coef[k], group.norm[k], memory[k], t, ticks);
 }
 #endif
 
 }  // namespace lanes
 
-// Runs every deferred recursion of the run over its `ticks` ticks.
-inline void RunDeferred(LoopRecursions* loops, int ticks) {
-    using namespace lanes;
+// Puts the plan's chains into lane groups: on AVX2 combs and diffusers
+// together, eight to a group; otherwise one kind to a group.
+inline void GroupChains(ChannelState* channel, NetworkPlan* plan) {
+    plan->groups = 0;
+    int members[kPlanStages];
 #if defined(__AVX2__)
-    // Combs and diffusers together, eight lanes to a register.
-    const LoopRecursions::Loop* all[kReflectionCombs + 1 + kDiffusers];
-    bool allpass[kReflectionCombs + 1 + kDiffusers];
-    int count = 0;
-    for (int k = 0; k < loops->combs; ++k, ++count) {
-        all[count] = &loops->comb[k];
-        allpass[count] = false;
-    }
-    for (int k = 0; k < loops->allpasses; ++k, ++count) {
-        all[count] = &loops->allpass[k];
-        allpass[count] = true;
-    }
-    for (int k = 0; k < count; k += 8)
-        EightChains(all + k, allpass + k, count - k < 8 ? count - k : 8, loops->sink, ticks);
-#elif defined(__SSE2__)
-    for (int k = 0; k < loops->combs; k += 4)
-        FourChains<false>(loops->comb + k, loops->combs - k < 4 ? loops->combs - k : 4, loops->sink, ticks);
-    for (int k = 0; k < loops->allpasses; k += 4)
-        FourChains<true>(loops->allpass + k, loops->allpasses - k < 4 ? loops->allpasses - k : 4, loops->sink,
-                         ticks);
+    int n = 0;
+    for (int stage = 0; stage < kPlanStages; ++stage)
+        if (plan->chain[stage] >= 0) members[n++] = stage;
+    for (int k = 0; k < n; k += kLanes) lanes::FormGroup(channel, plan, members + k, n - k < kLanes ? n - k : kLanes, false);
 #else
-    for (int k = 0; k < loops->combs; ++k)
-        *loops->comb[k].state = Chain<false>(loops->comb[k], *loops->comb[k].state, 0, ticks);
-    for (int k = 0; k < loops->allpasses; ++k)
-        *loops->allpass[k].state = Chain<true>(loops->allpass[k], *loops->allpass[k].state, 0, ticks);
+    for (int kind = 0; kind < 2; ++kind) {
+        int n = 0;
+        for (int stage = 0; stage < kPlanStages; ++stage)
+            if (plan->chain[stage] >= 0 && (stage >= kPlanFirstDiffuser) == (kind == 1)) members[n++] = stage;
+        for (int k = 0; k < n; k += kLanes)
+            lanes::FormGroup(channel, plan, members + k, n - k < kLanes ? n - k : kLanes, kind == 1);
+    }
 #endif
+}
+
+// The start of a section: each deferred stage's row of inputs, each group's
+// lines, and the memories taken from the stages.
+inline void StartChains(ChannelState* channel, const NetworkPlan& plan, SectionChains* chains) {
+    for (int stage = 0; stage < kPlanStages; ++stage)
+        chains->input[stage] = plan.chain[stage] >= 0 ? chains->scratch[plan.chain[stage]] : nullptr;
+    for (int g = 0; g < plan.groups; ++g) {
+        const PlanGroup& group = plan.group[g];
+        for (int k = 0; k < kLanes; ++k) {
+            DelayLine* line = PlanStageLine(channel, group.stage[k]);
+            chains->line[g][k] = k < group.count ? line : nullptr;
+            chains->memory[g][k] = line->state;
+        }
+    }
+}
+
+// Runs every chain over the run's `ticks` ticks, once its stages have run.
+inline void RunChains(const NetworkPlan& plan, SectionChains* chains, int ticks) {
+    for (int g = 0; g < plan.groups; ++g) {
+        const PlanGroup& group = plan.group[g];
+#if defined(__AVX2__)
+        lanes::EightChains(group, chains, g, ticks);
+#elif defined(__SSE2__)
+        if (group.allpass)
+            lanes::FourChains<true>(group, chains, g, ticks);
+        else
+            lanes::FourChains<false>(group, chains, g, ticks);
+#else
+        const float* in = chains->input[group.stage[0]];
+        float* out = chains->line[g][0]->writePos - ticks;
+        float& memory = chains->memory[g][0];
+        memory = group.allpass ? lanes::Chain<true>(in, out, group.coef[0], group.norm[0], memory, 0, ticks)
+                               : lanes::Chain<false>(in, out, group.coef[0], group.norm[0], memory, 0, ticks);
+#endif
+    }
+}
+
+// The section's end: each stage gets its chain's memory back.
+inline void KeepChainMemory(const NetworkPlan& plan, SectionChains* chains) {
+    for (int g = 0; g < plan.groups; ++g)
+        for (int k = 0; k < plan.group[g].count; ++k) chains->line[g][k]->state = chains->memory[g][k];
 }
 
 }  // namespace

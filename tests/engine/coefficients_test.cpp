@@ -110,6 +110,8 @@ TEST_F(Coefficients, RunningTwiceChangesNoSample) {
     Apply();
     EXPECT_TRUE(std::equal(before.begin(), before.end(), engine->channel[0].preDelayLine.base));
     EXPECT_TRUE(std::equal(comb.begin(), comb.end(), engine->channel[1].refComb[0].base));
+    EXPECT_EQ(engine->channel[1].plan.valid, 0);  // every update has the block process plan again
+    state.plan = engine->channel[1].plan;
     EXPECT_EQ(std::memcmp(&state, &engine->channel[1], sizeof state), 0);
 }
 

@@ -1,0 +1,44 @@
+// What the block process decides about a channel's network once and keeps
+// from call to call: which stages leave their loop recursion for the end of
+// each run and how those recursions share vector lanes, which tiers run
+// fused, the longest run that keeps this true, and the room left before the
+// nearest line end. Made again whenever it may be stale: the coefficient
+// update, a new delay memory and a clear forget it (ForgetNetworkPlan), and
+// so does a change of code path or of the longest run a call asks for.
+//
+// Indices only, no pointers, so a copy of a channel carries a valid plan.
+#pragma once
+#include <cstdint>
+
+enum {
+    // The stages that may have a deferred recursion, in this order:
+    // reflection combs 1 to 10, the decay comb, diffusers 1 to 4.
+    kPlanStages = 15,
+    kPlanDecayStage = 10,
+    kPlanFirstDiffuser = 11,
+    kPlanMaxLanes = 8,
+};
+
+struct PlanGroup {
+    float coef[kPlanMaxLanes];
+    float norm[kPlanMaxLanes];
+    int32_t keepNormalised[kPlanMaxLanes];  // -1 for a diffuser lane
+    int8_t stage[kPlanMaxLanes];            // each lane's stage; unused lanes repeat lane 0
+    int8_t count;                           // lanes in use
+    int8_t allpass;                         // every lane a diffuser
+};
+
+struct NetworkPlan {
+    int32_t valid;     // 0: to be made again before the next run
+    int32_t lanes;     // the lanes per group of the code path it was made for
+    int32_t cap;       // the longest run it allows
+    int32_t shortCap;  // the short section's longest run it was made for; 0: long sections
+    int32_t lineRoom;  // ticks before the nearest line end; 0: to be measured
+    int8_t fuseFirst, fuseSecond, fuseDiffusers;
+    int8_t actives;                 // diffusers not switched off
+    int8_t active[4];               // their numbers, in order
+    int8_t chain[kPlanStages];      // each stage's chain (its row of inputs), -1: none
+    int8_t chains;
+    int8_t groups;
+    PlanGroup group[kPlanStages];
+};
