@@ -126,20 +126,34 @@ inline void FourChains(const PlanGroup& group, SectionChains* chains, int g, int
         s = _mm_add_ps(x, _mm_mul_ps(c, s));
         return _mm_mul_ps(s, n);
     };
+    const float* in0 = in[0];
+    const float* in1 = in[1];
+    const float* in2 = in[2];
+    const float* in3 = in[3];
+    float* out0 = out[0];
+    float* out1 = out[1];
+    float* out2 = out[2];
+    float* out3 = out[3];
     int t = 0;
     for (; t + 4 <= ticks; t += 4) {
-        __m128 r0 = _mm_loadu_ps(in[0] + t), r1 = _mm_loadu_ps(in[1] + t);
-        __m128 r2 = _mm_loadu_ps(in[2] + t), r3 = _mm_loadu_ps(in[3] + t);
-        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);  // r0: tick t of every lane, ...
-        r0 = step(r0);
-        r1 = step(r1);
-        r2 = step(r2);
-        r3 = step(r3);
-        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);  // back to one register per line
-        _mm_storeu_ps(out[0] + t, r0);
-        _mm_storeu_ps(out[1] + t, r1);
-        _mm_storeu_ps(out[2] + t, r2);
-        _mm_storeu_ps(out[3] + t, r3);
+        // Lane k's four ticks in, tick j of every lane out (and back after
+        // the steps), written so that the compiler needs few register copies.
+        const __m128 r0 = _mm_loadu_ps(in0 + t), r1 = _mm_loadu_ps(in1 + t);
+        const __m128 r2 = _mm_loadu_ps(in2 + t), r3 = _mm_loadu_ps(in3 + t);
+        __m128 lo01 = _mm_unpacklo_ps(r0, r1), hi01 = _mm_unpackhi_ps(r0, r1);
+        __m128 lo23 = _mm_unpacklo_ps(r2, r3), hi23 = _mm_unpackhi_ps(r2, r3);
+        const __m128 x0 = step(_mm_movelh_ps(lo01, lo23));
+        const __m128 x1 = step(_mm_movehl_ps(lo23, lo01));
+        const __m128 x2 = step(_mm_movelh_ps(hi01, hi23));
+        const __m128 x3 = step(_mm_movehl_ps(hi23, hi01));
+        lo01 = _mm_unpacklo_ps(x0, x1);
+        hi01 = _mm_unpackhi_ps(x0, x1);
+        lo23 = _mm_unpacklo_ps(x2, x3);
+        hi23 = _mm_unpackhi_ps(x2, x3);
+        _mm_storeu_ps(out0 + t, _mm_movelh_ps(lo01, lo23));
+        _mm_storeu_ps(out1 + t, _mm_movehl_ps(lo23, lo01));
+        _mm_storeu_ps(out2 + t, _mm_movelh_ps(hi01, hi23));
+        _mm_storeu_ps(out3 + t, _mm_movehl_ps(hi23, hi01));
     }
     _mm_storeu_ps(memory, s);
     if (t < ticks)
