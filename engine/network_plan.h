@@ -23,9 +23,11 @@ struct PlanGroup {
     float coef[kPlanMaxLanes];
     float norm[kPlanMaxLanes];
     int32_t keepNormalised[kPlanMaxLanes];  // -1 for a diffuser lane
+    int16_t line[kPlanMaxLanes];            // each lane's line: its byte offset in the channel
     int8_t stage[kPlanMaxLanes];            // each lane's stage; unused lanes repeat lane 0
     int8_t count;                           // lanes in use
     int8_t allpass;                         // every lane a diffuser
+    int8_t mixed;                           // some lane a diffuser
 };
 
 struct NetworkPlan {

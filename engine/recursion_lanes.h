@@ -50,6 +50,7 @@ enum {
 #endif
 };
 static_assert(int(kLanes) <= int(kPlanMaxLanes), "a plan's group holds every lane");
+static_assert(sizeof(ChannelState) <= 32767, "a line's offset in its channel fits a plan's int16");
 
 struct SectionChains {
     float* input[kPlanStages];             // each stage's chain input (comb u, diffuser t), or none
@@ -90,13 +91,16 @@ inline void FormGroup(ChannelState* channel, NetworkPlan* plan, const int* membe
     PlanGroup& group = plan->group[plan->groups++];
     group.count = static_cast<int8_t>(n);
     group.allpass = allpass ? 1 : 0;
+    group.mixed = 0;
     for (int k = 0; k < kPlanMaxLanes; ++k) {
         const int stage = members[k < n && k < kLanes ? k : 0];
         const DelayLine& line = *PlanStageLine(channel, stage);
         group.stage[k] = static_cast<int8_t>(stage);
+        group.line[k] = static_cast<int16_t>(reinterpret_cast<const char*>(&line) - reinterpret_cast<const char*>(channel));
         group.coef[k] = line.coef;
         group.norm[k] = line.norm;
         group.keepNormalised[k] = (k < n && stage >= kPlanFirstDiffuser) ? -1 : 0;
+        if (group.keepNormalised[k]) group.mixed = 1;
     }
 }
 
@@ -183,7 +187,9 @@ inline void Transpose8(__m256 r[8]) {
 }
 
 // Eight chains of either kind, one per lane; a diffuser lane keeps the
-// normalised value as its memory.
+// normalised value as its memory (a group of combs alone, Mixed false,
+// needs no blend).
+template <bool Mixed>
 inline void EightChains(const PlanGroup& group, SectionChains* chains, int g, int ticks) {
     float* out[8];
     LaneOutputs(chains->line[g], chains->sink, ticks, out);
@@ -203,7 +209,7 @@ inline void EightChains(const PlanGroup& group, SectionChains* chains, int g, in
         for (int k = 0; k < 8; ++k) {
             __m256 sum = _mm256_add_ps(r[k], _mm256_mul_ps(c, s));
             __m256 fed = _mm256_mul_ps(sum, n);
-            s = _mm256_blendv_ps(sum, fed, mask);
+            s = Mixed ? _mm256_blendv_ps(sum, fed, mask) : sum;
             r[k] = fed;
         }
         Transpose8(r);
@@ -244,12 +250,15 @@ inline void GroupChains(ChannelState* channel, NetworkPlan* plan) {
 // The start of a section: each deferred stage's row of inputs, each group's
 // lines, and the memories taken from the stages.
 inline void StartChains(ChannelState* channel, const NetworkPlan& plan, SectionChains* chains) {
-    for (int stage = 0; stage < kPlanStages; ++stage)
-        chains->input[stage] = plan.chain[stage] >= 0 ? chains->scratch[plan.chain[stage]] : nullptr;
+    for (int stage = 0; stage < kPlanStages; ++stage) {
+        const int row = plan.chain[stage];
+        chains->input[stage] = row >= 0 ? chains->scratch[row] : nullptr;
+    }
+    char* base = reinterpret_cast<char*>(channel);
     for (int g = 0; g < plan.groups; ++g) {
         const PlanGroup& group = plan.group[g];
         for (int k = 0; k < kLanes; ++k) {
-            DelayLine* line = PlanStageLine(channel, group.stage[k]);
+            DelayLine* line = reinterpret_cast<DelayLine*>(base + group.line[k]);
             chains->line[g][k] = k < group.count ? line : nullptr;
             chains->memory[g][k] = line->state;
         }
@@ -261,7 +270,10 @@ inline void RunChains(const NetworkPlan& plan, SectionChains* chains, int ticks)
     for (int g = 0; g < plan.groups; ++g) {
         const PlanGroup& group = plan.group[g];
 #if defined(__AVX2__)
-        lanes::EightChains(group, chains, g, ticks);
+        if (group.mixed)
+            lanes::EightChains<true>(group, chains, g, ticks);
+        else
+            lanes::EightChains<false>(group, chains, g, ticks);
 #elif defined(__SSE2__)
         if (group.allpass)
             lanes::FourChains<true>(group, chains, g, ticks);
