@@ -65,11 +65,13 @@ int RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& sta
 
     // Input smoother; every sample with phase 0 gives one tick's input v,
     // half the smoother's memory.
-    float v[kMaxRunTicks];
+    float copy[kMaxRunTicks];
     const int phase = channel->phase;
     const int first = phase;                // the sample of the first tick
     const int pairs = (samples - first) / 2;  // ticks followed by a held sample
     const int ticks = pairs + ((samples - first) & 1);
+    float* const inLine = network::InputInLine(channel->preDelayLine, ticks);
+    float* const v = inLine ? inLine : copy;
     float smooth = channel->inputSmooth;
     float half = 0.5f * smooth;
     if (phase == 1) {

@@ -108,6 +108,15 @@ inline void PreDelay(DelayLine& line, const float* __restrict v, float* __restri
     Advance(line, ticks);
 }
 
+// Where a run's input may go straight into the pre-delay line, so that the
+// pre-delay's read needs no copy: when no read of the run returns a sample
+// the run writes after it (the case PreDelay writes in full before it reads).
+// None when the input must go through PreDelay.
+inline float* InputInLine(const DelayLine& line, int ticks) {
+    ptrdiff_t behind = line.readPos - line.writePos;
+    return (behind <= 0 || behind >= ticks) ? line.writePos : nullptr;
+}
+
 // Colour filter: w = d + c r into the line, col = w (1 - |c|).
 template <typename M>
 inline void Colour(DelayLine& line, const M& m, const float* __restrict d, float* __restrict col,
@@ -391,6 +400,8 @@ inline void PlanNetwork(ChannelState* channel, bool constant, int cap, NetworkPl
 // Runs `ticks` ticks (1..the plan's cap) of the channel's network on v,
 // giving y (before the wet gain). The five rampable stages take their
 // multipliers from `ramped`; every other value is the stored one.
+// v is already in the pre-delay line when it was written where InputInLine
+// said.
 template <typename M>
 void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const NetworkPlan& plan, SectionChains* chains,
                 const float* v, float* y, int ticks) {
@@ -402,8 +413,15 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const Netw
     float scratch[kMaxRunTicks];
     float* const* input = chains->input;
 
-    PreDelay(channel->preDelayLine, v, delayed, ticks);
-    Colour(channel->colorLine, ramped.color, delayed, col, scratch, ticks);
+    DelayLine& preDelay = channel->preDelayLine;
+    const float* d = delayed;
+    if (v == preDelay.writePos) {
+        d = preDelay.readPos;
+        Advance(preDelay, ticks);
+    } else {
+        PreDelay(preDelay, v, delayed, ticks);
+    }
+    Colour(channel->colorLine, ramped.color, d, col, scratch, ticks);
 
     // First tier into the early sum.
     if (M::kConstant && plan.fuseFirst) {
