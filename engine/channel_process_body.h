@@ -206,7 +206,7 @@ void RunSection(ChannelState* channel, const Mix& mix, const RampedStages<M>& st
         offset += samples;
         count -= samples;
     }
-    KeepChainMemory(plan, &chains);
+    KeepChainMemory(channel, plan, chains);
     channel->plan.lineRoom = lineRoom;
 }
 

@@ -270,7 +270,7 @@ inline TickLanes Splat(float value) {
 // tail x, summed in that order (x first when WithInput). Only for combs with
 // their stored multipliers, all deferred; gains and tail come splatted.
 template <int N, bool WithInput>
-inline void FusedTier(DelayLine* combs, float* const* values, float tail, const float* __restrict x,
+inline void FusedTier(DelayLine* combs, float (*values)[kMaxRunTicks], float tail, const float* __restrict x,
                       float* __restrict out, int ticks) {
     const float* r[N];
     float* u[N];
@@ -371,7 +371,8 @@ inline void PlanNetwork(ChannelState* channel, bool constant, int cap, NetworkPl
     plan->cap = cap;
     plan->chains = 0;
     auto defer = [plan](int stage, bool deferred) {
-        plan->chain[stage] = deferred ? plan->chains++ : -1;
+        plan->chain[stage] = deferred ? 1 : 0;
+        plan->chains += deferred ? 1 : 0;
         return deferred;
     };
     bool fuse = constant;
@@ -411,7 +412,7 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const Netw
     float early[kMaxRunTicks];
     float decayIn[kMaxRunTicks];
     float scratch[kMaxRunTicks];
-    float* const* input = chains->input;
+    auto input = [&plan, chains](int stage) { return ChainInput(plan, chains, stage); };
 
     DelayLine& preDelay = channel->preDelayLine;
     const float* d = delayed;
@@ -425,11 +426,11 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const Netw
 
     // First tier into the early sum.
     if (M::kConstant && plan.fuseFirst) {
-        FusedTier<kFirstTierCombs, false>(channel->refComb, input, channel->colorDirectGain, col, early, ticks);
+        FusedTier<kFirstTierCombs, false>(channel->refComb, chains->scratch, channel->colorDirectGain, col, early, ticks);
     } else {
-        Comb<false>(channel->refComb[0], ramped.ref[0], col, early, scratch, ticks, input[0]);
+        Comb<false>(channel->refComb[0], ramped.ref[0], col, early, scratch, ticks, input(0));
         for (int i = 1; i < kFirstTierCombs; ++i)
-            Comb<true>(channel->refComb[i], ramped.ref[i], col, early, scratch, ticks, input[i]);
+            Comb<true>(channel->refComb[i], ramped.ref[i], col, early, scratch, ticks, input(i));
         const float colorDirect = channel->colorDirectGain;
         for (int t = 0; t < ticks; ++t) early[t] = early[t] + colorDirect * col[t];
     }
@@ -437,25 +438,25 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const Netw
     // Second tier, summed with the early sum into the decay comb's input.
     if (plan.fuseSecond) {
         FusedTier<kReflectionCombs - kFirstTierCombs, true>(channel->refComb + kFirstTierCombs,
-                                                             input + kFirstTierCombs, channel->earlyDirectGain, early,
+                                                             chains->scratch + kFirstTierCombs, channel->earlyDirectGain, early,
                                                              decayIn, ticks);
     } else {
         std::memcpy(decayIn, early, sizeof(float) * static_cast<size_t>(ticks));
         for (int i = kFirstTierCombs; i < kReflectionCombs; ++i) {
             StoredMultipliers stored(channel->refComb[i]);
-            Comb<true>(channel->refComb[i], stored, early, decayIn, scratch, ticks, input[i]);
+            Comb<true>(channel->refComb[i], stored, early, decayIn, scratch, ticks, input(i));
         }
         const float earlyDirect = channel->earlyDirectGain;
         for (int t = 0; t < ticks; ++t) decayIn[t] = decayIn[t] + earlyDirect * early[t];
     }
 
-    Comb<false>(channel->decayComb, ramped.decay, decayIn, y, scratch, ticks, input[kPlanDecayStage]);
+    Comb<false>(channel->decayComb, ramped.decay, decayIn, y, scratch, ticks, input(kPlanDecayStage));
 
     DelayLine* active[kDiffusers];
     float* activeInput[kDiffusers];
     for (int k = 0; k < plan.actives; ++k) {
         active[k] = &channel->diffuser[plan.active[k]];
-        activeInput[k] = input[kPlanFirstDiffuser + plan.active[k]];
+        activeInput[k] = input(kPlanFirstDiffuser + plan.active[k]);
     }
     if (plan.fuseDiffusers) {
         FusedDiffusers(active, plan.actives, activeInput, y, ticks);
@@ -463,7 +464,7 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const Netw
         for (int k = 0; k < plan.actives; ++k) Diffuser(*active[k], y, activeInput[k], ticks);
     }
 
-    RunChains(plan, chains, ticks);
+    RunChains(channel, plan, chains, ticks);
 }
 
 // One run on its own: a plan for it alone, the run, the memories kept. The
@@ -476,7 +477,7 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const floa
     PlanNetwork(channel, M::kConstant, ticks, &plan);
     StartChains(channel, plan, &chains);
     RunNetwork(channel, ramped, plan, &chains, v, y, ticks);
-    KeepChainMemory(plan, &chains);
+    KeepChainMemory(channel, plan, chains);
 }
 
 }  // namespace

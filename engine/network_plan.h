@@ -39,7 +39,7 @@ struct NetworkPlan {
     int8_t fuseFirst, fuseSecond, fuseDiffusers;
     int8_t actives;                 // diffusers not switched off
     int8_t active[4];               // their numbers, in order
-    int8_t chain[kPlanStages];      // each stage's chain (its row of inputs), -1: none
+    int8_t chain[kPlanStages];      // 1: the stage's recursion is deferred (a chain)
     int8_t chains;
     int8_t groups;
     PlanGroup group[kPlanStages];

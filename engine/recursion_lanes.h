@@ -53,12 +53,20 @@ static_assert(int(kLanes) <= int(kPlanMaxLanes), "a plan's group holds every lan
 static_assert(sizeof(ChannelState) <= 32767, "a line's offset in its channel fits a plan's int16");
 
 struct SectionChains {
-    float* input[kPlanStages];             // each stage's chain input (comb u, diffuser t), or none
-    DelayLine* line[kPlanStages][kLanes];  // each group lane's stage; none for an unused lane
-    float memory[kPlanStages][kLanes];
-    float scratch[kPlanStages][kMaxRunTicks];
-    float sink[kMaxRunTicks];  // where the results of unused lanes go
+    float memory[kPlanStages][kLanes];        // each group's lane memories
+    float scratch[kPlanStages][kMaxRunTicks];  // each stage's chain input (comb u, diffuser t)
+    float sink[kMaxRunTicks];                  // where the results of unused lanes go
 };
+
+// Stage `stage`'s chain input, when the plan defers its recursion.
+inline float* ChainInput(const NetworkPlan& plan, SectionChains* chains, int stage) {
+    return plan.chain[stage] ? chains->scratch[stage] : nullptr;
+}
+
+// The line of lane k of a group.
+inline DelayLine* LaneLine(ChannelState* channel, const PlanGroup& group, int k) {
+    return reinterpret_cast<DelayLine*>(reinterpret_cast<char*>(channel) + group.line[k]);
+}
 
 // The line of plan stage `stage` (network_plan.h).
 inline DelayLine* PlanStageLine(ChannelState* channel, int stage) {
@@ -104,20 +112,23 @@ inline void FormGroup(ChannelState* channel, NetworkPlan* plan, const int* membe
     }
 }
 
-// Where each lane of a group writes this run (the stages have advanced their
-// positions by `ticks` already).
-inline void LaneOutputs(DelayLine* const* lines, float* sink, int ticks, float* out[kLanes]) {
-    for (int k = 0; k < kLanes; ++k) out[k] = lines[k] ? lines[k]->writePos - ticks : sink;
+// Where each lane of a group reads and writes this run (the stages have
+// advanced their positions by `ticks` already).
+inline void LaneStreams(ChannelState* channel, const PlanGroup& group, SectionChains* chains, int ticks,
+                        const float* in[kLanes], float* out[kLanes]) {
+    for (int k = 0; k < kLanes; ++k) {
+        in[k] = chains->scratch[group.stage[k]];
+        out[k] = k < group.count ? LaneLine(channel, group, k)->writePos - ticks : chains->sink;
+    }
 }
 
 #if defined(__SSE2__) && !defined(__AVX2__)
 // Four chains of one kind, one per lane.
 template <bool Allpass>
-inline void FourChains(const PlanGroup& group, SectionChains* chains, int g, int ticks) {
-    float* out[4];
-    LaneOutputs(chains->line[g], chains->sink, ticks, out);
+inline void FourChains(ChannelState* channel, const PlanGroup& group, SectionChains* chains, int g, int ticks) {
     const float* in[4];
-    for (int k = 0; k < 4; ++k) in[k] = chains->input[group.stage[k]];
+    float* out[4];
+    LaneStreams(channel, group, chains, ticks, in, out);
     float* memory = chains->memory[g];
     __m128 s = _mm_loadu_ps(memory);
     const __m128 c = _mm_loadu_ps(group.coef);
@@ -190,11 +201,10 @@ inline void Transpose8(__m256 r[8]) {
 // normalised value as its memory (a group of combs alone, Mixed false,
 // needs no blend).
 template <bool Mixed>
-inline void EightChains(const PlanGroup& group, SectionChains* chains, int g, int ticks) {
-    float* out[8];
-    LaneOutputs(chains->line[g], chains->sink, ticks, out);
+inline void EightChains(ChannelState* channel, const PlanGroup& group, SectionChains* chains, int g, int ticks) {
     const float* in[8];
-    for (int k = 0; k < 8; ++k) in[k] = chains->input[group.stage[k]];
+    float* out[8];
+    LaneStreams(channel, group, chains, ticks, in, out);
     float* memory = chains->memory[g];
     __m256 s = _mm256_loadu_ps(memory);
     const __m256 c = _mm256_loadu_ps(group.coef);
@@ -234,54 +244,43 @@ inline void GroupChains(ChannelState* channel, NetworkPlan* plan) {
 #if defined(__AVX2__)
     int n = 0;
     for (int stage = 0; stage < kPlanStages; ++stage)
-        if (plan->chain[stage] >= 0) members[n++] = stage;
+        if (plan->chain[stage]) members[n++] = stage;
     for (int k = 0; k < n; k += kLanes) lanes::FormGroup(channel, plan, members + k, n - k < kLanes ? n - k : kLanes, false);
 #else
     for (int kind = 0; kind < 2; ++kind) {
         int n = 0;
         for (int stage = 0; stage < kPlanStages; ++stage)
-            if (plan->chain[stage] >= 0 && (stage >= kPlanFirstDiffuser) == (kind == 1)) members[n++] = stage;
+            if (plan->chain[stage] && (stage >= kPlanFirstDiffuser) == (kind == 1)) members[n++] = stage;
         for (int k = 0; k < n; k += kLanes)
             lanes::FormGroup(channel, plan, members + k, n - k < kLanes ? n - k : kLanes, kind == 1);
     }
 #endif
 }
 
-// The start of a section: each deferred stage's row of inputs, each group's
-// lines, and the memories taken from the stages.
+// The start of a section: each group's lane memories, taken from the
+// stages.
 inline void StartChains(ChannelState* channel, const NetworkPlan& plan, SectionChains* chains) {
-    for (int stage = 0; stage < kPlanStages; ++stage) {
-        const int row = plan.chain[stage];
-        chains->input[stage] = row >= 0 ? chains->scratch[row] : nullptr;
-    }
-    char* base = reinterpret_cast<char*>(channel);
-    for (int g = 0; g < plan.groups; ++g) {
-        const PlanGroup& group = plan.group[g];
-        for (int k = 0; k < kLanes; ++k) {
-            DelayLine* line = reinterpret_cast<DelayLine*>(base + group.line[k]);
-            chains->line[g][k] = k < group.count ? line : nullptr;
-            chains->memory[g][k] = line->state;
-        }
-    }
+    for (int g = 0; g < plan.groups; ++g)
+        for (int k = 0; k < kLanes; ++k) chains->memory[g][k] = LaneLine(channel, plan.group[g], k)->state;
 }
 
 // Runs every chain over the run's `ticks` ticks, once its stages have run.
-inline void RunChains(const NetworkPlan& plan, SectionChains* chains, int ticks) {
+inline void RunChains(ChannelState* channel, const NetworkPlan& plan, SectionChains* chains, int ticks) {
     for (int g = 0; g < plan.groups; ++g) {
         const PlanGroup& group = plan.group[g];
 #if defined(__AVX2__)
         if (group.mixed)
-            lanes::EightChains<true>(group, chains, g, ticks);
+            lanes::EightChains<true>(channel, group, chains, g, ticks);
         else
-            lanes::EightChains<false>(group, chains, g, ticks);
+            lanes::EightChains<false>(channel, group, chains, g, ticks);
 #elif defined(__SSE2__)
         if (group.allpass)
-            lanes::FourChains<true>(group, chains, g, ticks);
+            lanes::FourChains<true>(channel, group, chains, g, ticks);
         else
-            lanes::FourChains<false>(group, chains, g, ticks);
+            lanes::FourChains<false>(channel, group, chains, g, ticks);
 #else
-        const float* in = chains->input[group.stage[0]];
-        float* out = chains->line[g][0]->writePos - ticks;
+        const float* in = chains->scratch[group.stage[0]];
+        float* out = LaneLine(channel, group, 0)->writePos - ticks;
         float& memory = chains->memory[g][0];
         memory = group.allpass ? lanes::Chain<true>(in, out, group.coef[0], group.norm[0], memory, 0, ticks)
                                : lanes::Chain<false>(in, out, group.coef[0], group.norm[0], memory, 0, ticks);
@@ -290,9 +289,9 @@ inline void RunChains(const NetworkPlan& plan, SectionChains* chains, int ticks)
 }
 
 // The section's end: each stage gets its chain's memory back.
-inline void KeepChainMemory(const NetworkPlan& plan, SectionChains* chains) {
+inline void KeepChainMemory(ChannelState* channel, const NetworkPlan& plan, const SectionChains& chains) {
     for (int g = 0; g < plan.groups; ++g)
-        for (int k = 0; k < plan.group[g].count; ++k) chains->line[g][k]->state = chains->memory[g][k];
+        for (int k = 0; k < plan.group[g].count; ++k) LaneLine(channel, plan.group[g], k)->state = chains.memory[g][k];
 }
 
 }  // namespace
