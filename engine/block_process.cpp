@@ -86,13 +86,14 @@ void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* ou
         FinishRequestedDestroy(engineSlot);
         return;
     }
-    // The old values are taken under the lock: Configure writes them too.
+    // The old values are taken under the lock, right before the update that
+    // replaces them (Configure writes them too).
     float oldValues[2][kRampValues];
-    CaptureValues(engine->channel[0], oldValues[0]);
-    CaptureValues(engine->channel[1], oldValues[1]);
     engine->processing = 1;
     bool rampDue = false;
     if (!engine->coefficientsValid) {
+        CaptureValues(engine->channel[0], oldValues[0]);
+        CaptureValues(engine->channel[1], oldValues[1]);
         UpdateCoefficients(engine);
         rampDue = true;
     }
