@@ -39,7 +39,6 @@ void SilenceChannel(ChannelState* channel) {
     channel->phase = 0;
     channel->inputSmooth = 1e-30f;
     channel->outputSmooth = 1e-30f;
-    ForgetNetworkPlan(channel);
 }
 
 void WriteDryOnly(const float* in, const float* base, float* out, int32_t count, const float* dry, int32_t ramped,

@@ -1,6 +1,7 @@
 // The block process against the per-tick model, and its framing, ramp,
 // modes and the calls that write nothing.
 #include <gtest/gtest.h>
+#include <limits>
 #include "engine/block_process.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/reference_reverb.h"
@@ -112,6 +113,51 @@ TEST(BlockProcess, SplittingABlockChangesNothing) {
     for (int k : {1, 2, 47, 48, 49, 1001, 2999}) {
         // The first call after Clear ramps; the split must keep the ramp too.
         EXPECT_EQ(Render(record, in, {k, 3000 - k}), whole) << k;
+    }
+}
+
+// The plan the block process keeps in each channel from call to call (and
+// the room it keeps before the nearest line end) against one made afresh for
+// every call: the same samples through changes of call size, of record, of
+// rate and of code path, a clear, and a block whose non-finite input makes
+// the output check silence the channel.
+TEST(BlockProcess, KeptPlanGivesTheSamplesOfAFreshOne) {
+    // Five calls of each size, so that a plan kept across each event is used.
+    const int callSizes[] = {16, 512, 63, 700, 9, 4096, 1, 64};
+    const std::vector<int> paths = RunnablePaths();
+    BareEngine kept, fresh;
+    for (Engine* engine : {kept.engine, fresh.engine}) {
+        PresetRecord record = FactoryRecord(1);
+        CopyInRecord(engine, &record);
+        ASSERT_EQ(Configure(engine, 44100.0f, 2), 1);
+    }
+    ScopedPath chosen(paths[0]);
+    for (int call = 0; call < 120; ++call) {
+        SCOPED_TRACE(call);
+        const int n = callSizes[(call / 5) % 8];
+        std::vector<float> inL = Noise(n, 100 + call), inR = Noise(n, 200 + call);
+        if (call == 72) inR[n / 2] = std::numeric_limits<float>::quiet_NaN();
+        if (call == 62) SelectBlockPath(paths.back());
+        std::vector<float> out[2][2];
+        int slot = 0;
+        for (Engine* engine : {kept.engine, fresh.engine}) {
+            if (call == 12 || call == 82) {
+                PresetRecord record = FactoryRecord(call == 12 ? 61 : 30);
+                CopyInRecord(engine, &record);
+            }
+            if (call == 22 || call == 92) Clear(engine);
+            if (call == 32 || call == 42 || call == 102) {
+                ASSERT_EQ(Configure(engine, call == 32 ? 48000.0f : 44100.0f, 2), 1);
+            }
+            if (engine == fresh.engine)
+                for (ChannelState& channel : engine->channel) ForgetNetworkPlan(&channel);
+            out[slot][0].assign(n, 0.0f);
+            out[slot][1].assign(n, 0.0f);
+            ProcessReplace(&engine, inL.data(), inR.data(), out[slot][0].data(), out[slot][1].data(), n);
+            ++slot;
+        }
+        for (int c = 0; c < 2; ++c)
+            for (int j = 0; j < n; ++j) ASSERT_EQ(Bits(out[0][c][j]), Bits(out[1][c][j])) << c << " " << j;
     }
 }
 
