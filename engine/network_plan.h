@@ -3,8 +3,9 @@
 // each run and how those recursions share vector lanes, which tiers run
 // fused, the longest run that keeps this true, and the room left before the
 // nearest line end. Made again whenever it may be stale: the coefficient
-// update, a new delay memory and a clear forget it (ForgetNetworkPlan), and
-// so does a change of code path or of the longest run a call asks for.
+// update and a new or released delay memory forget it (ForgetNetworkPlan),
+// and a change of code path or of the longest run a call asks for makes it
+// again. Between calls only the block process moves positions.
 //
 // Indices only, no pointers, so a copy of a channel carries a valid plan.
 #pragma once
