@@ -44,7 +44,7 @@ struct RampedMix {
 // Per-tick multiplier tables gathered from the ramp for one stretch, in
 // ramp-table order (the dry and wet rows stay unused: they go per sample).
 struct TickRamp {
-    float value[kRampValues][kMaxRunTicks];
+    float value[kRampValues][kRampLength / 2 + 1];  // the ticks of at most 48 samples
 };
 
 inline float Guarded(float x) { return x + kDenormalGuard; }

@@ -29,7 +29,7 @@ namespace {
 // Longest run of ticks the scratch arrays hold, and the ticks of one step of
 // the side-by-side recursions (runs are best cut to a multiple of it).
 enum {
-    kMaxRunTicks = 128,
+    kMaxRunTicks = 256,
 #if defined(__AVX2__)
     kLaneTicks = 8,
 #else
