@@ -58,7 +58,7 @@ inline float Guarded(float x) { return x + kDenormalGuard; }
 // out may be the same buffer.
 // Returns the stretch's ticks.
 template <bool Accumulate, typename Mix, typename M>
-int RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& stages, const NetworkPlan& plan,
+int RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& stages, NetworkPlan* plan,
                SectionChains* chains, const float* in, float* out, int samples) {
     float x[2 * kMaxRunTicks + 1];  // the guarded input
     for (int j = 0; j < samples; ++j) x[j] = Guarded(in[j]);
@@ -186,14 +186,13 @@ void WrapPositions(ChannelState* channel) {
 // only when the room before the nearest end (kept in the channel's plan
 // from call to call) is used up.
 template <bool Accumulate, typename Mix, typename M, typename StretchStart>
-void RunSection(ChannelState* channel, const Mix& mix, const RampedStages<M>& stages, const NetworkPlan& plan,
+void RunSection(ChannelState* channel, const Mix& mix, const RampedStages<M>& stages, NetworkPlan* plan,
                 const float* in, float* out, int32_t count, StretchStart stretchStart) {
     SectionChains chains;
-    StartChains(channel, plan, &chains);
     int lineRoom = channel->plan.lineRoom > 0 ? channel->plan.lineRoom : LineRoom(*channel);
     int offset = 0;  // the stretch's first sample in the section
     while (count > 0) {
-        const int room = std::min(lineRoom, plan.cap);
+        const int room = std::min(lineRoom, plan->cap);
         int samples = static_cast<int>(std::min<int32_t>(count, 2 * room + channel->phase));
         stretchStart(offset, samples);
         lineRoom -= RunStretch<Accumulate>(channel, mix.From(offset), stages, plan, &chains, in, out, samples);
@@ -206,7 +205,6 @@ void RunSection(ChannelState* channel, const Mix& mix, const RampedStages<M>& st
         offset += samples;
         count -= samples;
     }
-    KeepChainMemory(channel, plan, chains);
     channel->plan.lineRoom = lineRoom;
 }
 
@@ -222,6 +220,7 @@ void RunStoredSection(ChannelState* channel, const float* in, float* out, int32_
     NetworkPlan* plan = &channel->plan;
     const int shortCap = ShortSectionCap(count);
     if (!plan->valid || plan->lanes != kLanes || plan->shortCap != shortCap) {
+        if (plan->valid) ReturnPlanMemory(channel, *plan);
         PlanNetwork(channel, true, shortCap ? shortCap : RunCap(*channel), plan);
         plan->shortCap = shortCap;
     }
@@ -230,7 +229,7 @@ void RunStoredSection(ChannelState* channel, const float* in, float* out, int32_
                                            {StoredMultipliers(channel->refComb[0]), StoredMultipliers(channel->refComb[1]),
                                             StoredMultipliers(channel->refComb[2])},
                                            StoredMultipliers(channel->decayComb)};
-    RunSection<Accumulate>(channel, mix, stages, *plan, in, out, count, [](int, int) {});
+    RunSection<Accumulate>(channel, mix, stages, plan, in, out, count, [](int, int) {});
 }
 
 // The first min(48, n) samples of a call that ran the coefficient update:
@@ -247,13 +246,15 @@ void RunRampSection(ChannelState* channel, const RampTables& ramp, const float* 
     for (int i = 0; i < kFirstTierCombs; ++i) stages.ref[i] = comb(kRefFirst + 3 * i);
     stages.decay = comb(kDecayFirst);
     RampedMix mix{ramp.table[kDry], ramp.table[kWet]};
+    ForgetNetworkPlan(channel);  // (the update that starts a ramp has already)
     NetworkPlan plan;  // for this section alone
     PlanNetwork(channel, false, static_cast<int>(count / 2 + 1), &plan);
-    RunSection<Accumulate>(channel, mix, stages, plan, in, out, count, [&](int offset, int samples) {
+    RunSection<Accumulate>(channel, mix, stages, &plan, in, out, count, [&](int offset, int samples) {
         int ticks = 0;
         for (int j = channel->phase == 1 ? 1 : 0; j < samples; j += 2, ++ticks)
             for (int i = kColorGain; i < kRampValues; ++i) tickRamp.value[i][ticks] = ramp.table[i][offset + j];
     });
+    ReturnPlanMemory(channel, plan);
 }
 
 // A channel without lines (after a failed Configure) plays its dry path only.
@@ -274,7 +275,7 @@ void ProcessChannelIn(ChannelState* channel, const float* oldValues, const float
         CaptureValues(*channel, newValues);
         BuildRamp(oldValues, newValues, &ramp);
     }
-    if (!ChannelHasLines(channel)) {
+    if (!channel->plan.valid && !ChannelHasLines(channel)) {  // a valid plan was made for the lines there are
         RunDryOnly<Accumulate>(*channel, oldValues ? &ramp : nullptr, in, out, count);
         return;
     }

@@ -29,9 +29,20 @@ struct ChannelState {
     NetworkPlan plan;    // the block process's own; see network_plan.h
 };
 
-// After anything that moves a position, changes a multiplier or replaces the
-// lines of the channel.
+// Hands the memories a plan's lane groups hold back to their stages.
+inline void ReturnPlanMemory(ChannelState* channel, const NetworkPlan& plan) {
+    char* base = reinterpret_cast<char*>(channel);
+    for (int g = 0; g < plan.groups; ++g) {
+        const PlanGroup& group = plan.group[g];
+        for (int k = 0; k < group.count; ++k)
+            reinterpret_cast<DelayLine*>(base + group.line[k])->state = group.memory[k];
+    }
+}
+
+// Before anything that moves a position, changes a multiplier, replaces the
+// lines or reads or writes a stage's memory outside the block process.
 inline void ForgetNetworkPlan(ChannelState* channel) {
+    if (channel->plan.valid) ReturnPlanMemory(channel, channel->plan);
     channel->plan.valid = 0;
     channel->plan.lineRoom = 0;
 }

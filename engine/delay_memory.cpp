@@ -105,6 +105,7 @@ void Clear(Engine* engine) {
         channel->phase = 0;
         channel->inputSmooth = 1e-30f;
         channel->outputSmooth = 1e-30f;
+        ForgetNetworkPlan(channel);  // the memories back in the stages before the diffusers' are reset
         for (int i = 0; i < kChannelLines; ++i) ZeroLine(ChannelLine(channel, i));
         for (DelayLine& stage : channel->diffuser) stage.state = 1e-30f;
     }

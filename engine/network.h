@@ -364,7 +364,9 @@ inline bool DefersOverRuns(const DelayLine& line, int cap) {
 
 // Makes the channel's plan (network_plan.h) for runs of at most `cap` ticks;
 // `constant`: the five rampable stages run on their stored values (a plan
-// for ramped values is used for one section and not kept).
+// for ramped values is used for one section and not kept). The plan takes
+// the memories of the stages it defers from their lines, so no other plan
+// may be holding them.
 inline void PlanNetwork(ChannelState* channel, bool constant, int cap, NetworkPlan* plan) {
     using namespace network;
     plan->lanes = kLanes;
@@ -404,8 +406,9 @@ inline void PlanNetwork(ChannelState* channel, bool constant, int cap, NetworkPl
 // v is already in the pre-delay line when it was written where InputInLine
 // said.
 template <typename M>
-void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const NetworkPlan& plan, SectionChains* chains,
+void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, NetworkPlan* network, SectionChains* chains,
                 const float* v, float* y, int ticks) {
+    const NetworkPlan& plan = *network;
     using namespace network;
     float delayed[kMaxRunTicks];
     float col[kMaxRunTicks];
@@ -464,7 +467,7 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const Netw
         for (int k = 0; k < plan.actives; ++k) Diffuser(*active[k], y, activeInput[k], ticks);
     }
 
-    RunChains(channel, plan, chains, ticks);
+    RunChains(channel, network, chains, ticks);
 }
 
 // One run on its own: a plan for it alone, the run, the memories kept. The
@@ -475,9 +478,8 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, const floa
     NetworkPlan plan;
     SectionChains chains;
     PlanNetwork(channel, M::kConstant, ticks, &plan);
-    StartChains(channel, plan, &chains);
-    RunNetwork(channel, ramped, plan, &chains, v, y, ticks);
-    KeepChainMemory(channel, plan, chains);
+    RunNetwork(channel, ramped, &plan, &chains, v, y, ticks);
+    ReturnPlanMemory(channel, plan);
 }
 
 }  // namespace

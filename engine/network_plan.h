@@ -7,6 +7,11 @@
 // and a change of code path or of the longest run a call asks for makes it
 // again. Between calls only the block process moves positions.
 //
+// While a plan is valid, the memories of the stages it defers live in its
+// lane groups, and those stages' own `state` fields are out of date:
+// ForgetNetworkPlan hands the memories back before anything else reads or
+// writes them.
+//
 // Indices only, no pointers, so a copy of a channel carries a valid plan.
 #pragma once
 #include <cstdint>
@@ -24,6 +29,7 @@ struct PlanGroup {
     float coef[kPlanMaxLanes];
     float norm[kPlanMaxLanes];
     int32_t keepNormalised[kPlanMaxLanes];  // -1 for a diffuser lane
+    float memory[kPlanMaxLanes];            // each lane's filter memory
     int16_t line[kPlanMaxLanes];            // each lane's line: its byte offset in the channel
     int8_t stage[kPlanMaxLanes];            // each lane's stage; unused lanes repeat lane 0
     int8_t count;                           // lanes in use

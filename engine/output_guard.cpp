@@ -30,6 +30,7 @@ int SamplesAreFinite(const float* samples, int32_t count) {
 }
 
 void SilenceChannel(ChannelState* channel) {
+    ForgetNetworkPlan(channel);
     for (int i = 0; i < kChannelLines; ++i) {
         DelayLine* line = ChannelLine(channel, i);
         ZeroLine(line);

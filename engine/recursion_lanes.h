@@ -38,10 +38,9 @@ enum {
 };
 
 // The recursions a channel's plan (network_plan.h) sets aside, as one call
-// of the block process runs them: each deferred stage's row of inputs, and
-// each lane group's lines and memories. The memories start from the stages'
-// own at the start of a section and go back to them at its end
-// (KeepChainMemory); in between they stay in vector order from run to run.
+// of the block process runs them: each deferred stage's row of inputs. The
+// lane groups' memories stay in the plan, in vector order, from run to run
+// and from call to call.
 enum {
 #if defined(__SSE2__)
     kLanes = kLaneTicks,  // one chain per lane
@@ -53,7 +52,6 @@ static_assert(int(kLanes) <= int(kPlanMaxLanes), "a plan's group holds every lan
 static_assert(sizeof(ChannelState) <= 32767, "a line's offset in its channel fits a plan's int16");
 
 struct SectionChains {
-    float memory[kPlanStages][kLanes];        // each group's lane memories
     float scratch[kPlanStages][kMaxRunTicks];  // each stage's chain input (comb u, diffuser t)
     float sink[kMaxRunTicks];                  // where the results of unused lanes go
 };
@@ -107,6 +105,7 @@ inline void FormGroup(ChannelState* channel, NetworkPlan* plan, const int* membe
         group.line[k] = static_cast<int16_t>(reinterpret_cast<const char*>(&line) - reinterpret_cast<const char*>(channel));
         group.coef[k] = line.coef;
         group.norm[k] = line.norm;
+        group.memory[k] = line.state;
         group.keepNormalised[k] = (k < n && stage >= kPlanFirstDiffuser) ? -1 : 0;
         if (group.keepNormalised[k]) group.mixed = 1;
     }
@@ -125,11 +124,11 @@ inline void LaneStreams(ChannelState* channel, const PlanGroup& group, SectionCh
 #if defined(__SSE2__) && !defined(__AVX2__)
 // Four chains of one kind, one per lane.
 template <bool Allpass>
-inline void FourChains(ChannelState* channel, const PlanGroup& group, SectionChains* chains, int g, int ticks) {
+inline void FourChains(ChannelState* channel, PlanGroup& group, SectionChains* chains, int ticks) {
     const float* in[4];
     float* out[4];
     LaneStreams(channel, group, chains, ticks, in, out);
-    float* memory = chains->memory[g];
+    float* memory = group.memory;
     __m128 s = _mm_loadu_ps(memory);
     const __m128 c = _mm_loadu_ps(group.coef);
     const __m128 n = _mm_loadu_ps(group.norm);
@@ -201,11 +200,11 @@ inline void Transpose8(__m256 r[8]) {
 // normalised value as its memory (a group of combs alone, Mixed false,
 // needs no blend).
 template <bool Mixed>
-inline void EightChains(ChannelState* channel, const PlanGroup& group, SectionChains* chains, int g, int ticks) {
+inline void EightChains(ChannelState* channel, PlanGroup& group, SectionChains* chains, int ticks) {
     const float* in[8];
     float* out[8];
     LaneStreams(channel, group, chains, ticks, in, out);
-    float* memory = chains->memory[g];
+    float* memory = group.memory;
     __m256 s = _mm256_loadu_ps(memory);
     const __m256 c = _mm256_loadu_ps(group.coef);
     const __m256 n = _mm256_loadu_ps(group.norm);
@@ -257,41 +256,28 @@ inline void GroupChains(ChannelState* channel, NetworkPlan* plan) {
 #endif
 }
 
-// The start of a section: each group's lane memories, taken from the
-// stages.
-inline void StartChains(ChannelState* channel, const NetworkPlan& plan, SectionChains* chains) {
-    for (int g = 0; g < plan.groups; ++g)
-        for (int k = 0; k < kLanes; ++k) chains->memory[g][k] = LaneLine(channel, plan.group[g], k)->state;
-}
-
 // Runs every chain over the run's `ticks` ticks, once its stages have run.
-inline void RunChains(ChannelState* channel, const NetworkPlan& plan, SectionChains* chains, int ticks) {
-    for (int g = 0; g < plan.groups; ++g) {
-        const PlanGroup& group = plan.group[g];
+inline void RunChains(ChannelState* channel, NetworkPlan* plan, SectionChains* chains, int ticks) {
+    for (int g = 0; g < plan->groups; ++g) {
+        PlanGroup& group = plan->group[g];
 #if defined(__AVX2__)
         if (group.mixed)
-            lanes::EightChains<true>(channel, group, chains, g, ticks);
+            lanes::EightChains<true>(channel, group, chains, ticks);
         else
-            lanes::EightChains<false>(channel, group, chains, g, ticks);
+            lanes::EightChains<false>(channel, group, chains, ticks);
 #elif defined(__SSE2__)
         if (group.allpass)
-            lanes::FourChains<true>(channel, group, chains, g, ticks);
+            lanes::FourChains<true>(channel, group, chains, ticks);
         else
-            lanes::FourChains<false>(channel, group, chains, g, ticks);
+            lanes::FourChains<false>(channel, group, chains, ticks);
 #else
         const float* in = chains->scratch[group.stage[0]];
         float* out = LaneLine(channel, group, 0)->writePos - ticks;
-        float& memory = chains->memory[g][0];
-        memory = group.allpass ? lanes::Chain<true>(in, out, group.coef[0], group.norm[0], memory, 0, ticks)
-                               : lanes::Chain<false>(in, out, group.coef[0], group.norm[0], memory, 0, ticks);
+        group.memory[0] = group.allpass
+                              ? lanes::Chain<true>(in, out, group.coef[0], group.norm[0], group.memory[0], 0, ticks)
+                              : lanes::Chain<false>(in, out, group.coef[0], group.norm[0], group.memory[0], 0, ticks);
 #endif
     }
-}
-
-// The section's end: each stage gets its chain's memory back.
-inline void KeepChainMemory(ChannelState* channel, const NetworkPlan& plan, const SectionChains& chains) {
-    for (int g = 0; g < plan.groups; ++g)
-        for (int k = 0; k < plan.group[g].count; ++k) LaneLine(channel, plan.group[g], k)->state = chains.memory[g][k];
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ TEST_F(Coefficients, RunningTwiceChangesNoSample) {
     std::vector<float> in = Noise(30000, 9), outL(30000), outR(30000);
     ProcessReplace(&engine.engine, in.data(), in.data(), outL.data(), outR.data(), 30000);
     std::vector<float> before(engine->channel[0].preDelayLine.base, engine->channel[0].preDelayLine.end);
+    ForgetNetworkPlan(&engine->channel[1]);  // the memories the block process holds back in the stages
     ChannelState state = engine->channel[1];
     std::vector<float> comb(state.refComb[0].base, state.refComb[0].end);
     Apply();

@@ -118,6 +118,7 @@ TEST(DelayMemory, ClearSilencesTheMemoryAndKeepsPositions) {
     std::vector<float> in = Noise(20000, 5), outL(20000), outR(20000);
     ProcessReplace(&engine.engine, in.data(), in.data(), outL.data(), outR.data(), 20000);
     for (ChannelState& ch : engine->channel) {
+        ForgetNetworkPlan(&ch);  // the block process hands the memories it holds back to the stages
         ch.refComb[2].state = 0.25f;
         ch.diffuser[1].state = 0.5f;
     }
