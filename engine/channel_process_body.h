@@ -154,7 +154,7 @@ int LineRoom(const ChannelState& channel) {
     return static_cast<int>(std::min<ptrdiff_t>(room, INT32_MAX));
 }
 
-// The longest run (in ticks) for this call: kMaxRunTicks, or the shortest
+// The longest run (in ticks) of a long section: kMaxRunTicks, or the shortest
 // delay of a comb or diffuser at least kMinRunTicks long, so that every
 // such stage keeps its recursion out of the run's critical path (a stage
 // whose delay is shorter than a run reads its own writes and runs serially);

@@ -371,10 +371,8 @@ inline void PlanNetwork(ChannelState* channel, bool constant, int cap, NetworkPl
     using namespace network;
     plan->lanes = kLanes;
     plan->cap = cap;
-    plan->chains = 0;
     auto defer = [plan](int stage, bool deferred) {
         plan->chain[stage] = deferred ? 1 : 0;
-        plan->chains += deferred ? 1 : 0;
         return deferred;
     };
     bool fuse = constant;

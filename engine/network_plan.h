@@ -47,7 +47,6 @@ struct NetworkPlan {
     int8_t actives;                 // diffusers not switched off
     int8_t active[4];               // their numbers, in order
     int8_t chain[kPlanStages];      // 1: the stage's recursion is deferred (a chain)
-    int8_t chains;
     int8_t groups;
     PlanGroup group[kPlanStages];
 };
