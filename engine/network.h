@@ -244,97 +244,119 @@ inline void Diffuser(DelayLine& line, float* __restrict y, float* __restrict def
     Advance(line, ticks);
 }
 
-// Vectors of kLaneTicks consecutive ticks, for the fused stage loops below
-// (written out, since the compiler does not vectorise a loop with this many
-// streams by itself).
-typedef float TickLanes __attribute__((vector_size(4 * kLaneTicks)));
-
-inline TickLanes LoadTicks(const float* p) {
-    TickLanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline void StoreTicks(float* p, TickLanes v) { std::memcpy(p, &v, sizeof v); }
-
-inline TickLanes Splat(float value) {
-#if defined(__AVX2__)
-    return TickLanes{value, value, value, value, value, value, value, value};
-#else
-    return TickLanes{value, value, value, value};
-#endif
-}
-
 // A tier of N parallel combs (consecutive lines) fed by x, in one loop:
 // each comb's u = x + g r goes to its chain, and out = [x +] u1 + ... + uN +
 // tail x, summed in that order (x first when WithInput). Only for combs with
-// their stored multipliers, all deferred; gains and tail come splatted.
-template <int N, bool WithInput>
-inline void FusedTier(DelayLine* combs, float (*values)[kMaxRunTicks], float tail, const float* __restrict x,
-                      float* __restrict out, int ticks) {
+// their stored multipliers, all deferred. With `groups` (the plan's lane
+// groups of the tier, in comb order) the loop also steps their recursions
+// on u, while u is still in registers; otherwise u goes to the chain rows
+// in `values`, for the end of the run. (Written out with vectors, since the
+// compiler does not vectorise a loop with this many streams by itself.)
+template <int N, bool WithInput, bool Chains>
+inline void FusedTier(DelayLine* combs, float (*values)[kMaxRunTicks], PlanGroup* groups, float tail,
+                      const float* __restrict x, float* __restrict out, int ticks) {
+    constexpr int kGroups = Chains ? (N + kLanes - 1) / kLanes : 1;
     const float* r[N];
+    float* w[N];
     float* u[N];
     TickLanes gv[N];
     for (int k = 0; k < N; ++k) {
         r[k] = combs[k].readPos;
+        w[k] = combs[k].writePos;
         u[k] = values[k];
         gv[k] = Splat(combs[k].gain);
         Advance(combs[k], ticks);
     }
+    lanes::GroupRecursion rec[kGroups];
+    if (Chains)
+        for (int g = 0; g < kGroups; ++g) rec[g] = lanes::LoadRecursion(groups[g]);
     const TickLanes tailv = Splat(tail);
     int t = 0;
     for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
         const TickLanes in = LoadTicks(x + t);
+        TickLanes uk[kGroups * kLanes > N ? kGroups * kLanes : N];
         TickLanes sum = in;
         for (int k = 0; k < N; ++k) {
-            TickLanes uk = in + gv[k] * LoadTicks(r[k] + t);
-            StoreTicks(u[k] + t, uk);
-            sum = (k == 0 && !WithInput) ? uk : sum + uk;
+            uk[k] = in + gv[k] * LoadTicks(r[k] + t);
+            if (!Chains) StoreTicks(u[k] + t, uk[k]);
+            sum = (k == 0 && !WithInput) ? uk[k] : sum + uk[k];
         }
         StoreTicks(out + t, sum + tailv * in);
+        if (Chains) {
+            for (int k = N; k < kGroups * kLanes; ++k) uk[k] = uk[(k / kLanes) * kLanes];  // unused lanes
+            for (int g = 0; g < kGroups; ++g) {
+                constexpr int kLast = N - (kGroups - 1) * kLanes;  // lanes of the last group
+                if (g < kGroups - 1)
+                    lanes::StepGroup<lanes::kCombLanes, (kLanes < N ? kLanes : N)>(&rec[g], uk + g * kLanes, w + g * kLanes, t);
+                else
+                    lanes::StepGroup<lanes::kCombLanes, kLast>(&rec[g], uk + g * kLanes, w + g * kLanes, t);
+            }
+        }
     }
+    if (Chains)
+        for (int g = 0; g < kGroups; ++g) lanes::SaveRecursion(rec[g], &groups[g]);
     for (; t < ticks; ++t) {
         const float in = x[t];
         float sum = in;
         for (int k = 0; k < N; ++k) {
             float uk = in + gv[k][0] * r[k][t];
-            u[k][t] = uk;
+            if (Chains)
+                w[k][t] = lanes::StepLane<false>(&groups[k / kLanes], k % kLanes, uk);
+            else
+                u[k][t] = uk;
             sum = (k == 0 && !WithInput) ? uk : sum + uk;
         }
         out[t] = sum + tailv[0] * in;
     }
 }
 
-// The `count` diffusers not switched off, in series in one loop, in place
-// on y; each one's t goes to its chain. Only when all are deferred.
-inline void FusedDiffusers(DelayLine* const* stages, int count, float* const* values, float* __restrict y,
+// The `Count` diffusers not switched off, in series in one loop, in place
+// on y. Each one's t goes to its chain: with `group` (the plan's lane group
+// of these diffusers, in order) the loop steps their recursions itself;
+// otherwise t goes to the chain rows in `values`. Only when all are
+// deferred.
+template <int Count, bool Chains>
+inline void FusedDiffusers(DelayLine* const* stages, float* const* values, PlanGroup* group, float* __restrict y,
                            int ticks) {
-    const float* r[kDiffusers];
-    float* sums[kDiffusers];
-    TickLanes gv[kDiffusers];
-    for (int k = 0; k < count; ++k) {
+    const float* r[Count];
+    float* w[Count];
+    float* sums[Count];
+    TickLanes gv[Count];
+    for (int k = 0; k < Count; ++k) {
         r[k] = stages[k]->readPos;
+        w[k] = stages[k]->writePos;
         sums[k] = values[k];
         gv[k] = Splat(stages[k]->gain);
         Advance(*stages[k], ticks);
     }
+    lanes::GroupRecursion rec;
+    if (Chains) rec = lanes::LoadRecursion(*group);
     int t = 0;
     for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
         TickLanes value = LoadTicks(y + t);
-        for (int k = 0; k < count; ++k) {
+        TickLanes sum[kLanes > Count ? kLanes : Count];
+        for (int k = 0; k < Count; ++k) {
             TickLanes delayed = LoadTicks(r[k] + t);
-            TickLanes sum = value + gv[k] * delayed;
-            StoreTicks(sums[k] + t, sum);
-            value = delayed - gv[k] * sum;
+            sum[k] = value + gv[k] * delayed;
+            if (!Chains) StoreTicks(sums[k] + t, sum[k]);
+            value = delayed - gv[k] * sum[k];
         }
         StoreTicks(y + t, value);
+        if (Chains) {
+            for (int k = Count; k < kLanes; ++k) sum[k] = sum[0];  // unused lanes
+            lanes::StepGroup<lanes::kAllpassLanes, Count>(&rec, sum, w, t);
+        }
     }
+    if (Chains) lanes::SaveRecursion(rec, group);
     for (; t < ticks; ++t) {
         float value = y[t];
-        for (int k = 0; k < count; ++k) {
+        for (int k = 0; k < Count; ++k) {
             float delayed = r[k][t];
             float sum = value + gv[k][0] * delayed;
-            sums[k][t] = sum;
+            if (Chains)
+                w[k][t] = lanes::StepLane<true>(group, k, sum);
+            else
+                sums[k][t] = sum;
             value = delayed - gv[k][0] * sum;
         }
         y[t] = value;
@@ -427,7 +449,12 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, NetworkPla
 
     // First tier into the early sum.
     if (M::kConstant && plan.fuseFirst) {
-        FusedTier<kFirstTierCombs, false>(channel->refComb, chains->scratch, channel->colorDirectGain, col, early, ticks);
+        if (plan.firstInLoop >= 0)
+            FusedTier<kFirstTierCombs, false, true>(channel->refComb, nullptr, &network->group[plan.firstInLoop],
+                                                    channel->colorDirectGain, col, early, ticks);
+        else
+            FusedTier<kFirstTierCombs, false, false>(channel->refComb, chains->scratch, nullptr, channel->colorDirectGain,
+                                                     col, early, ticks);
     } else {
         Comb<false>(channel->refComb[0], ramped.ref[0], col, early, scratch, ticks, input(0));
         for (int i = 1; i < kFirstTierCombs; ++i)
@@ -437,10 +464,15 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, NetworkPla
     }
 
     // Second tier, summed with the early sum into the decay comb's input.
+    constexpr int kSecondTier = kReflectionCombs - kFirstTierCombs;
     if (plan.fuseSecond) {
-        FusedTier<kReflectionCombs - kFirstTierCombs, true>(channel->refComb + kFirstTierCombs,
-                                                             chains->scratch + kFirstTierCombs, channel->earlyDirectGain, early,
-                                                             decayIn, ticks);
+        DelayLine* const second = channel->refComb + kFirstTierCombs;
+        if (plan.secondInLoop >= 0)
+            FusedTier<kSecondTier, true, true>(second, nullptr, &network->group[plan.secondInLoop],
+                                               channel->earlyDirectGain, early, decayIn, ticks);
+        else
+            FusedTier<kSecondTier, true, false>(second, chains->scratch + kFirstTierCombs, nullptr,
+                                                channel->earlyDirectGain, early, decayIn, ticks);
     } else {
         std::memcpy(decayIn, early, sizeof(float) * static_cast<size_t>(ticks));
         for (int i = kFirstTierCombs; i < kReflectionCombs; ++i) {
@@ -460,7 +492,18 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, NetworkPla
         activeInput[k] = input(kPlanFirstDiffuser + plan.active[k]);
     }
     if (plan.fuseDiffusers) {
-        FusedDiffusers(active, plan.actives, activeInput, y, ticks);
+        PlanGroup* own = plan.diffusersInLoop >= 0 ? &network->group[plan.diffusersInLoop] : nullptr;
+        switch (plan.actives) {
+        case 1: own ? FusedDiffusers<1, true>(active, activeInput, own, y, ticks)
+                    : FusedDiffusers<1, false>(active, activeInput, own, y, ticks); break;
+        case 2: own ? FusedDiffusers<2, true>(active, activeInput, own, y, ticks)
+                    : FusedDiffusers<2, false>(active, activeInput, own, y, ticks); break;
+        case 3: own ? FusedDiffusers<3, true>(active, activeInput, own, y, ticks)
+                    : FusedDiffusers<3, false>(active, activeInput, own, y, ticks); break;
+        case 4: own ? FusedDiffusers<4, true>(active, activeInput, own, y, ticks)
+                    : FusedDiffusers<4, false>(active, activeInput, own, y, ticks); break;
+        default: break;  // every diffuser switched off
+        }
     } else {
         for (int k = 0; k < plan.actives; ++k) Diffuser(*active[k], y, activeInput[k], ticks);
     }

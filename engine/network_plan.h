@@ -47,6 +47,10 @@ struct NetworkPlan {
     int8_t actives;                 // diffusers not switched off
     int8_t active[4];               // their numbers, in order
     int8_t chain[kPlanStages];      // 1: the stage's recursion is deferred (a chain)
+    // The first of the lane groups that a tier's own loop steps, or -1 when
+    // its chains (if any) wait for the end of the run.
+    int8_t firstInLoop, secondInLoop, diffusersInLoop;
+    int8_t loopGroups;  // groups 0 .. loopGroups-1 are stepped inside stage loops
     int8_t groups;
     PlanGroup group[kPlanStages];
 };

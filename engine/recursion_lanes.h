@@ -15,6 +15,7 @@
 // Internal linkage, like network.h: each code path builds its own copy.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include "engine/channel_state.h"
 #include "engine/network_plan.h"
 #if defined(__SSE2__)
@@ -50,6 +51,26 @@ enum {
 };
 static_assert(int(kLanes) <= int(kPlanMaxLanes), "a plan's group holds every lane");
 static_assert(sizeof(ChannelState) <= 32767, "a line's offset in its channel fits a plan's int16");
+
+// Vectors of kLaneTicks consecutive ticks (or, in a lane group's step, of
+// one tick of every lane).
+typedef float TickLanes __attribute__((vector_size(4 * kLaneTicks)));
+
+inline TickLanes LoadTicks(const float* p) {
+    TickLanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void StoreTicks(float* p, TickLanes v) { std::memcpy(p, &v, sizeof v); }
+
+inline TickLanes Splat(float value) {
+#if defined(__AVX2__)
+    return TickLanes{value, value, value, value, value, value, value, value};
+#else
+    return TickLanes{value, value, value, value};
+#endif
+}
 
 struct SectionChains {
     float scratch[kPlanStages][kMaxRunTicks];  // each stage's chain input (comb u, diffuser t)
@@ -121,60 +142,49 @@ inline void LaneStreams(ChannelState* channel, const PlanGroup& group, SectionCh
     }
 }
 
-#if defined(__SSE2__) && !defined(__AVX2__)
-// Four chains of one kind, one per lane.
-template <bool Allpass>
-inline void FourChains(ChannelState* channel, PlanGroup& group, SectionChains* chains, int ticks) {
-    const float* in[4];
-    float* out[4];
-    LaneStreams(channel, group, chains, ticks, in, out);
-    float* memory = group.memory;
-    __m128 s = _mm_loadu_ps(memory);
-    const __m128 c = _mm_loadu_ps(group.coef);
-    const __m128 n = _mm_loadu_ps(group.norm);
-    auto step = [&](__m128 x) {
-        if (Allpass) {
-            s = _mm_mul_ps(_mm_add_ps(x, _mm_mul_ps(c, s)), n);
-            return s;
-        }
-        s = _mm_add_ps(x, _mm_mul_ps(c, s));
-        return _mm_mul_ps(s, n);
-    };
-    const float* in0 = in[0];
-    const float* in1 = in[1];
-    const float* in2 = in[2];
-    const float* in3 = in[3];
-    float* out0 = out[0];
-    float* out1 = out[1];
-    float* out2 = out[2];
-    float* out3 = out[3];
-    int t = 0;
-    for (; t + 4 <= ticks; t += 4) {
-        // Lane k's four ticks in, tick j of every lane out (and back after
-        // the steps), written so that the compiler needs few register copies.
-        const __m128 r0 = _mm_loadu_ps(in0 + t), r1 = _mm_loadu_ps(in1 + t);
-        const __m128 r2 = _mm_loadu_ps(in2 + t), r3 = _mm_loadu_ps(in3 + t);
-        __m128 lo01 = _mm_unpacklo_ps(r0, r1), hi01 = _mm_unpackhi_ps(r0, r1);
-        __m128 lo23 = _mm_unpacklo_ps(r2, r3), hi23 = _mm_unpackhi_ps(r2, r3);
-        const __m128 x0 = step(_mm_movelh_ps(lo01, lo23));
-        const __m128 x1 = step(_mm_movehl_ps(lo23, lo01));
-        const __m128 x2 = step(_mm_movelh_ps(hi01, hi23));
-        const __m128 x3 = step(_mm_movehl_ps(hi23, hi01));
-        lo01 = _mm_unpacklo_ps(x0, x1);
-        hi01 = _mm_unpackhi_ps(x0, x1);
-        lo23 = _mm_unpacklo_ps(x2, x3);
-        hi23 = _mm_unpackhi_ps(x2, x3);
-        _mm_storeu_ps(out0 + t, _mm_movelh_ps(lo01, lo23));
-        _mm_storeu_ps(out1 + t, _mm_movehl_ps(lo23, lo01));
-        _mm_storeu_ps(out2 + t, _mm_movelh_ps(hi01, hi23));
-        _mm_storeu_ps(out3 + t, _mm_movehl_ps(hi23, hi01));
-    }
-    _mm_storeu_ps(memory, s);
-    if (t < ticks)
-        for (int k = 0; k < group.count; ++k)
-            memory[k] = Chain<Allpass>(in[k], out[k], group.coef[k], group.norm[k], memory[k], t, ticks);
+// What one step of a lane group computes in each lane.
+enum LaneKind {
+    kCombLanes,     // every lane a comb
+    kAllpassLanes,  // every lane a diffuser
+    kMixedLanes,    // either, by the group's keepNormalised mask
+};
+
+// A lane group's multipliers and memories in registers, for the loops that
+// step it.
+struct GroupRecursion {
+    TickLanes s, c, n, keep;
+};
+
+inline GroupRecursion LoadRecursion(const PlanGroup& group) {
+    GroupRecursion rec;
+    std::memcpy(&rec.s, group.memory, sizeof rec.s);
+    std::memcpy(&rec.c, group.coef, sizeof rec.c);
+    std::memcpy(&rec.n, group.norm, sizeof rec.n);
+    std::memcpy(&rec.keep, group.keepNormalised, sizeof rec.keep);
+    return rec;
 }
+
+inline void SaveRecursion(const GroupRecursion& rec, PlanGroup* group) {
+    std::memcpy(group->memory, &rec.s, sizeof rec.s);
+}
+
+// One tick of every lane: the step of the recursion, giving what the lines
+// get.
+template <LaneKind Kind>
+inline TickLanes StepLanes(GroupRecursion* rec, TickLanes x) {
+    if (Kind == kAllpassLanes) {
+        rec->s = (x + rec->c * rec->s) * rec->n;
+        return rec->s;
+    }
+    TickLanes sum = x + rec->c * rec->s;
+    TickLanes fed = sum * rec->n;
+#if defined(__AVX2__)
+    rec->s = Kind == kMixedLanes ? _mm256_blendv_ps(sum, fed, rec->keep) : sum;
+#else
+    rec->s = sum;  // (no mixed groups without AVX2)
 #endif
+    return fed;
+}
 
 #if defined(__AVX2__)
 // 8 x 8 transpose: register k holds element k of every input register.
@@ -195,81 +205,150 @@ inline void Transpose8(__m256 r[8]) {
         r[k + 4] = _mm256_permute2f128_ps(b[k], b[k + 4], 0x31);
     }
 }
+#endif
 
-// Eight chains of either kind, one per lane; a diffuser lane keeps the
-// normalised value as its memory (a group of combs alone, Mixed false,
-// needs no blend).
-template <bool Mixed>
-inline void EightChains(ChannelState* channel, PlanGroup& group, SectionChains* chains, int ticks) {
-    const float* in[8];
-    float* out[8];
-    LaneStreams(channel, group, chains, ticks, in, out);
-    float* memory = group.memory;
-    __m256 s = _mm256_loadu_ps(memory);
-    const __m256 c = _mm256_loadu_ps(group.coef);
-    const __m256 n = _mm256_loadu_ps(group.norm);
-    const __m256 mask =
-        _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(group.keepNormalised)));
-    int t = 0;
-    for (; t + 8 <= ticks; t += 8) {
-        __m256 r[8];
-        for (int k = 0; k < 8; ++k) r[k] = _mm256_loadu_ps(in[k] + t);
-        Transpose8(r);
-        for (int k = 0; k < 8; ++k) {
-            __m256 sum = _mm256_add_ps(r[k], _mm256_mul_ps(c, s));
-            __m256 fed = _mm256_mul_ps(sum, n);
-            s = Mixed ? _mm256_blendv_ps(sum, fed, mask) : sum;
-            r[k] = fed;
-        }
-        Transpose8(r);
-        for (int k = 0; k < 8; ++k) _mm256_storeu_ps(out[k] + t, r[k]);
+// One step of a lane group over the kLaneTicks ticks from t: rows[k] holds
+// lane k's inputs for those ticks, and lane k's results go to out[k] + t for
+// the first `Count` lanes (the others are not stored).
+template <LaneKind Kind, int Count>
+inline void StepGroup(GroupRecursion* rec, const TickLanes* rows, float* const* out, int t) {
+#if defined(__AVX2__)
+    __m256 r[8];
+    for (int k = 0; k < 8; ++k) r[k] = rows[k];
+    Transpose8(r);
+    for (int k = 0; k < 8; ++k) r[k] = StepLanes<Kind>(rec, r[k]);
+    Transpose8(r);
+    for (int k = 0; k < Count; ++k) _mm256_storeu_ps(out[k] + t, r[k]);
+#elif defined(__SSE2__)
+    // Lane k's four ticks in, tick j of every lane out (and back after the
+    // steps), written so that the compiler needs few register copies.
+    __m128 lo01 = _mm_unpacklo_ps(rows[0], rows[1]), hi01 = _mm_unpackhi_ps(rows[0], rows[1]);
+    __m128 lo23 = _mm_unpacklo_ps(rows[2], rows[3]), hi23 = _mm_unpackhi_ps(rows[2], rows[3]);
+    const __m128 x0 = StepLanes<Kind>(rec, _mm_movelh_ps(lo01, lo23));
+    const __m128 x1 = StepLanes<Kind>(rec, _mm_movehl_ps(lo23, lo01));
+    const __m128 x2 = StepLanes<Kind>(rec, _mm_movelh_ps(hi01, hi23));
+    const __m128 x3 = StepLanes<Kind>(rec, _mm_movehl_ps(hi23, hi01));
+    lo01 = _mm_unpacklo_ps(x0, x1);
+    hi01 = _mm_unpackhi_ps(x0, x1);
+    lo23 = _mm_unpacklo_ps(x2, x3);
+    hi23 = _mm_unpackhi_ps(x2, x3);
+    _mm_storeu_ps(out[0] + t, _mm_movelh_ps(lo01, lo23));
+    if (Count > 1) _mm_storeu_ps(out[1] + t, _mm_movehl_ps(lo23, lo01));
+    if (Count > 2) _mm_storeu_ps(out[2] + t, _mm_movelh_ps(hi01, hi23));
+    if (Count > 3) _mm_storeu_ps(out[3] + t, _mm_movehl_ps(hi23, hi01));
+#else
+    // One lane: the chain itself, tick by tick.
+    for (int j = 0; j < kLaneTicks; ++j) {
+        TickLanes fed = StepLanes<Kind>(rec, Splat(rows[0][j]));
+        out[0][t + j] = fed[0];
     }
-    _mm256_storeu_ps(memory, s);
+#endif
+}
+
+// The step of lane `lane` alone, for the ticks that do not fill a vector:
+// the scalar chain of that lane, on the memory the group keeps.
+template <bool Allpass>
+inline float StepLane(PlanGroup* group, int lane, float x) {
+    float& s = group->memory[lane];
+    if (Allpass) {
+        s = (x + group->coef[lane] * s) * group->norm[lane];
+        return s;
+    }
+    s = x + group->coef[lane] * s;
+    return s * group->norm[lane];
+}
+
+#if defined(__SSE2__)
+// The group's chains over the run's ticks, from the rows of SectionChains
+// (lanes beyond the group's count read lane 0's row and write the sink).
+template <LaneKind Kind>
+inline void GroupChainsOverRun(ChannelState* channel, PlanGroup& group, SectionChains* chains, int ticks) {
+    const float* in[kLanes];
+    float* out[kLanes];
+    LaneStreams(channel, group, chains, ticks, in, out);
+    GroupRecursion rec = LoadRecursion(group);
+    int t = 0;
+    for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
+        TickLanes rows[kLanes];
+        for (int k = 0; k < kLanes; ++k) rows[k] = LoadTicks(in[k] + t);
+        StepGroup<Kind, kLanes>(&rec, rows, out, t);
+    }
+    SaveRecursion(rec, &group);
     if (t < ticks)
         for (int k = 0; k < group.count; ++k)
-            memory[k] = group.keepNormalised[k]
-                            ? Chain<true>(in[k], out[k], group.coef[k], group.norm[k], memory[k], t, ticks)
-                            : Chain<false>(in[k], out[k], group.coef[k], group.norm[k], memory[k], t, ticks);
+            group.memory[k] = group.keepNormalised[k]
+                                  ? Chain<true>(in[k], out[k], group.coef[k], group.norm[k], group.memory[k], t, ticks)
+                                  : Chain<false>(in[k], out[k], group.coef[k], group.norm[k], group.memory[k], t, ticks);
 }
 #endif
 
 }  // namespace lanes
 
-// Puts the plan's chains into lane groups: on AVX2 combs and diffusers
-// together, eight to a group; otherwise one kind to a group.
+// Puts the plan's chains into lane groups. Where vectors hold four lanes, a
+// fused tier's chains and the fused diffusers' chains get groups of their
+// own, stepped inside that tier's loop (the first tier's only when the
+// decay comb has no chain to share a group with); on AVX2 the second tier's
+// seven chains do. The other chains go into groups stepped at the end of
+// each run: on AVX2 combs and diffusers together, eight to a group;
+// otherwise one kind to a group.
 inline void GroupChains(ChannelState* channel, NetworkPlan* plan) {
     plan->groups = 0;
+    int8_t inLoop[kPlanStages] = {};
+    auto loopGroups = [channel, plan, &inLoop](const int* members, int n, bool allpass) {
+        const int8_t first = plan->groups;
+        for (int k = 0; k < n; k += kLanes)
+            lanes::FormGroup(channel, plan, members + k, n - k < kLanes ? n - k : kLanes, allpass);
+        for (int k = 0; k < n; ++k) inLoop[members[k]] = 1;
+        return first;
+    };
+    plan->firstInLoop = plan->secondInLoop = plan->diffusersInLoop = -1;
+    if (kLanes > 1 && plan->fuseSecond) {
+        const int second[] = {3, 4, 5, 6, 7, 8, 9};
+        plan->secondInLoop = loopGroups(second, kReflectionCombs - kFirstTierCombs, false);
+    }
+    if (kLanes == 4 && plan->fuseFirst && !plan->chain[kPlanDecayStage]) {
+        const int first[] = {0, 1, 2};
+        plan->firstInLoop = loopGroups(first, kFirstTierCombs, false);
+    }
+    if (kLanes == 4 && plan->fuseDiffusers && plan->actives > 0) {
+        int active[kDiffusers];
+        for (int k = 0; k < plan->actives; ++k) active[k] = kPlanFirstDiffuser + plan->active[k];
+        plan->diffusersInLoop = loopGroups(active, plan->actives, true);
+    }
+    plan->loopGroups = plan->groups;
+
     int members[kPlanStages];
 #if defined(__AVX2__)
     int n = 0;
     for (int stage = 0; stage < kPlanStages; ++stage)
-        if (plan->chain[stage]) members[n++] = stage;
+        if (plan->chain[stage] && !inLoop[stage]) members[n++] = stage;
     for (int k = 0; k < n; k += kLanes) lanes::FormGroup(channel, plan, members + k, n - k < kLanes ? n - k : kLanes, false);
 #else
     for (int kind = 0; kind < 2; ++kind) {
         int n = 0;
         for (int stage = 0; stage < kPlanStages; ++stage)
-            if (plan->chain[stage] && (stage >= kPlanFirstDiffuser) == (kind == 1)) members[n++] = stage;
+            if (plan->chain[stage] && !inLoop[stage] && (stage >= kPlanFirstDiffuser) == (kind == 1)) members[n++] = stage;
         for (int k = 0; k < n; k += kLanes)
             lanes::FormGroup(channel, plan, members + k, n - k < kLanes ? n - k : kLanes, kind == 1);
     }
 #endif
 }
 
-// Runs every chain over the run's `ticks` ticks, once its stages have run.
+// Runs the chains of the groups no stage loop steps over the run's `ticks`
+// ticks, once the stages have run.
 inline void RunChains(ChannelState* channel, NetworkPlan* plan, SectionChains* chains, int ticks) {
-    for (int g = 0; g < plan->groups; ++g) {
+    for (int g = plan->loopGroups; g < plan->groups; ++g) {
         PlanGroup& group = plan->group[g];
 #if defined(__AVX2__)
         if (group.mixed)
-            lanes::EightChains<true>(channel, group, chains, ticks);
+            lanes::GroupChainsOverRun<lanes::kMixedLanes>(channel, group, chains, ticks);
         else
-            lanes::EightChains<false>(channel, group, chains, ticks);
+            lanes::GroupChainsOverRun<lanes::kCombLanes>(channel, group, chains, ticks);
 #elif defined(__SSE2__)
         if (group.allpass)
-            lanes::FourChains<true>(channel, group, chains, ticks);
+            lanes::GroupChainsOverRun<lanes::kAllpassLanes>(channel, group, chains, ticks);
         else
-            lanes::FourChains<false>(channel, group, chains, ticks);
+            lanes::GroupChainsOverRun<lanes::kCombLanes>(channel, group, chains, ticks);
 #else
         const float* in = chains->scratch[group.stage[0]];
         float* out = LaneLine(channel, group, 0)->writePos - ticks;
