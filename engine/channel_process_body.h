@@ -139,7 +139,8 @@ int RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& sta
 }
 
 // Ticks the channel can run before any of its 34 positions reaches its end
-// (at least 1: every position is before its end between stretches).
+// (at least 1: every position is before its end between stretches). A
+// diffuser switched off does not move its positions.
 int LineRoom(const ChannelState& channel) {
     ptrdiff_t room = PTRDIFF_MAX;
     auto limit = [&room](const DelayLine& line) {
@@ -150,27 +151,9 @@ int LineRoom(const ChannelState& channel) {
     limit(channel.decayComb);
     limit(channel.colorLine);
     for (const DelayLine& line : channel.refComb) limit(line);
-    for (const DelayLine& line : channel.diffuser) limit(line);
-    return static_cast<int>(std::min<ptrdiff_t>(room, INT32_MAX));
-}
-
-// The longest run (in ticks) of a long section: kMaxRunTicks, or the shortest
-// delay of a comb or diffuser at least kMinRunTicks long, so that every
-// such stage keeps its recursion out of the run's critical path (a stage
-// whose delay is shorter than a run reads its own writes and runs serially);
-// rounded down to whole steps of the recursions' vector lanes.
-int RunCap(const ChannelState& channel) {
-    int cap = kMaxRunTicks;
-    auto limit = [&cap](const DelayLine& line) {
-        ptrdiff_t delay = line.writePos - line.readPos;
-        if (delay <= 0) delay += LineLength(&line);
-        if (delay >= kMinRunTicks && delay < cap) cap = static_cast<int>(delay);
-    };
-    limit(channel.decayComb);
-    for (const DelayLine& line : channel.refComb) limit(line);
     for (const DelayLine& line : channel.diffuser)
         if (!network::IsSwitchedOff(line.gain)) limit(line);
-    return cap - cap % kLaneTicks;  // whole steps of the side-by-side recursions
+    return static_cast<int>(std::min<ptrdiff_t>(room, INT32_MAX));
 }
 
 void WrapPositions(ChannelState* channel) {
@@ -209,7 +192,7 @@ void RunSection(ChannelState* channel, const Mix& mix, const RampedStages<M>& st
 }
 
 // The longest run of a section of `count` samples: a section this short
-// runs in runs no cap would shorten; 0 for a longer one (RunCap).
+// runs in runs no cap would shorten; 0 for a longer one (PlanNetwork).
 int ShortSectionCap(int32_t count) { return count < 2 * kMinRunTicks ? static_cast<int>(count / 2 + 1) : 0; }
 
 // A section of samples that uses the stored values, with the channel's
@@ -221,7 +204,7 @@ void RunStoredSection(ChannelState* channel, const float* in, float* out, int32_
     const int shortCap = ShortSectionCap(count);
     if (!plan->valid || plan->lanes != kLanes || plan->shortCap != shortCap) {
         if (plan->valid) ReturnPlanMemory(channel, *plan);
-        PlanNetwork(channel, true, shortCap ? shortCap : RunCap(*channel), plan);
+        PlanNetwork(channel, true, shortCap ? shortCap : kMaxRunTicks, shortCap == 0, plan);
         plan->shortCap = shortCap;
     }
     StoredMix mix{channel->dryGain, channel->wetGain};
@@ -248,7 +231,7 @@ void RunRampSection(ChannelState* channel, const RampTables& ramp, const float* 
     RampedMix mix{ramp.table[kDry], ramp.table[kWet]};
     ForgetNetworkPlan(channel);  // (the update that starts a ramp has already)
     NetworkPlan plan;  // for this section alone
-    PlanNetwork(channel, false, static_cast<int>(count / 2 + 1), &plan);
+    PlanNetwork(channel, false, static_cast<int>(count / 2 + 1), false, &plan);
     RunSection<Accumulate>(channel, mix, stages, &plan, in, out, count, [&](int offset, int samples) {
         int ticks = 0;
         for (int j = channel->phase == 1 ? 1 : 0; j < samples; j += 2, ++ticks)

@@ -284,14 +284,14 @@ inline void GroupChainsOverRun(ChannelState* channel, PlanGroup& group, SectionC
 
 }  // namespace lanes
 
-// Puts the plan's chains into lane groups. Where vectors hold four lanes, a
-// fused tier's chains and the fused diffusers' chains get groups of their
-// own, stepped inside that tier's loop (the first tier's only when the
-// decay comb has no chain to share a group with); on AVX2 the second tier's
-// seven chains do. The other chains go into groups stepped at the end of
-// each run: on AVX2 combs and diffusers together, eight to a group;
-// otherwise one kind to a group.
-inline void GroupChains(ChannelState* channel, NetworkPlan* plan) {
+// Puts the plan's chains into lane groups: first those of the tiers that
+// step their own chains (the first tier, the second, the diffusers, as
+// PlanNetwork chose), each tier in groups of its own in stage order; then
+// the other chains, in groups stepped at the end of each run: on AVX2
+// combs and diffusers together, eight to a group; otherwise one kind to a
+// group.
+inline void GroupChains(ChannelState* channel, NetworkPlan* plan, bool firstInLoop, bool secondInLoop,
+                        bool diffusersInLoop) {
     plan->groups = 0;
     int8_t inLoop[kPlanStages] = {};
     auto loopGroups = [channel, plan, &inLoop](const int* members, int n, bool allpass) {
@@ -302,15 +302,15 @@ inline void GroupChains(ChannelState* channel, NetworkPlan* plan) {
         return first;
     };
     plan->firstInLoop = plan->secondInLoop = plan->diffusersInLoop = -1;
-    if (kLanes > 1 && plan->fuseSecond) {
-        const int second[] = {3, 4, 5, 6, 7, 8, 9};
-        plan->secondInLoop = loopGroups(second, kReflectionCombs - kFirstTierCombs, false);
-    }
-    if (kLanes == 4 && plan->fuseFirst && !plan->chain[kPlanDecayStage]) {
+    if (firstInLoop) {
         const int first[] = {0, 1, 2};
         plan->firstInLoop = loopGroups(first, kFirstTierCombs, false);
     }
-    if (kLanes == 4 && plan->fuseDiffusers && plan->actives > 0) {
+    if (secondInLoop) {
+        const int second[] = {3, 4, 5, 6, 7, 8, 9};
+        plan->secondInLoop = loopGroups(second, kReflectionCombs - kFirstTierCombs, false);
+    }
+    if (diffusersInLoop) {
         int active[kDiffusers];
         for (int k = 0; k < plan->actives; ++k) active[k] = kPlanFirstDiffuser + plan->active[k];
         plan->diffusersInLoop = loopGroups(active, plan->actives, true);
