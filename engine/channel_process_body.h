@@ -61,6 +61,7 @@ template <bool Accumulate, typename Mix, typename M>
 int RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& stages, NetworkPlan* plan,
                SectionChains* chains, const float* in, float* out, int samples) {
     float x[2 * kMaxRunTicks + 1];  // the guarded input
+#pragma GCC unroll 4
     for (int j = 0; j < samples; ++j) x[j] = Guarded(in[j]);
 
     // Input smoother; every sample with phase 0 gives one tick's input v,
@@ -97,6 +98,7 @@ int RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& sta
 
     float held[kMaxRunTicks];
     if (ticks > 0) RunNetwork(channel, stages, plan, chains, v, held, ticks);
+#pragma GCC unroll 4
     for (int t = 0; t < ticks; ++t) held[t] = held[t] * mix.Wet(first + 2 * t);
 
     // Hold each wet value for two samples through the output smoother; what
@@ -131,6 +133,7 @@ int RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& sta
     channel->outputSmooth = outSmooth;
 
     // The dry path and the smoothed wet path into the output.
+#pragma GCC unroll 4
     for (int j = 0; j < samples; ++j) {
         float result = x[j] * mix.Dry(j) + smoothed[j];
         out[j] = Accumulate ? out[j] + result : result;

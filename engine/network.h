@@ -137,12 +137,10 @@ inline void Colour(DelayLine& line, const M& m, const float* __restrict d, float
 #pragma GCC unroll 8
         for (int t = 0; t < ticks; ++t) {
             last = d[t] + m.Gain(t) * last;
-            scratch[t] = last;
+            w[t] = last;
         }
-        for (int t = 0; t < ticks; ++t) {
-            w[t] = scratch[t];
-            col[t] = scratch[t] * m.Norm(t);
-        }
+        const float* __restrict written = w;
+        for (int t = 0; t < ticks; ++t) col[t] = written[t] * m.Norm(t);
     } else {
         for (int t = 0; t < ticks; ++t) {
             float sum = d[t] + m.Gain(t) * r[t];
