@@ -140,6 +140,7 @@ inline void Colour(DelayLine& line, const M& m, const float* __restrict d, float
             w[t] = last;
         }
         const float* __restrict written = w;
+#pragma GCC unroll 4
         for (int t = 0; t < ticks; ++t) col[t] = written[t] * m.Norm(t);
     } else {
         for (int t = 0; t < ticks; ++t) {
@@ -270,6 +271,7 @@ inline void FusedTier(DelayLine* combs, float (*values)[kMaxRunTicks], PlanGroup
         for (int g = 0; g < kGroups; ++g) rec[g] = lanes::LoadRecursion(groups[g]);
     const TickLanes tailv = Splat(tail);
     int t = 0;
+#pragma GCC unroll 2
     for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
         const TickLanes in = LoadTicks(x + t);
         TickLanes uk[kGroups * kLanes > N ? kGroups * kLanes : N];
@@ -330,6 +332,7 @@ inline void FusedDiffusers(DelayLine* const* stages, float* const* values, PlanG
     lanes::GroupRecursion rec;
     if (Chains) rec = lanes::LoadRecursion(*group);
     int t = 0;
+#pragma GCC unroll 2
     for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
         TickLanes value = LoadTicks(y + t);
         TickLanes sum[kLanes > Count ? kLanes : Count];

@@ -268,6 +268,7 @@ inline void GroupChainsOverRun(ChannelState* channel, PlanGroup& group, SectionC
     LaneStreams(channel, group, chains, ticks, in, out);
     GroupRecursion rec = LoadRecursion(group);
     int t = 0;
+#pragma GCC unroll 2
     for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
         TickLanes rows[kLanes];
         for (int k = 0; k < kLanes; ++k) rows[k] = LoadTicks(in[k] + t);
