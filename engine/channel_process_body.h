@@ -143,7 +143,9 @@ int RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& sta
 
 // Ticks the channel can run before any of its 34 positions reaches its end
 // (at least 1: every position is before its end between stretches). A
-// diffuser switched off does not move its positions.
+// diffuser switched off does not move its positions, and the colour filter
+// and the decay comb wrap a one-behind line longer than a run themselves
+// (network::WrapsItself).
 int LineRoom(const ChannelState& channel) {
     ptrdiff_t room = PTRDIFF_MAX;
     auto limit = [&room](const DelayLine& line) {
@@ -151,8 +153,8 @@ int LineRoom(const ChannelState& channel) {
         room = std::min(room, line.end - line.writePos);
     };
     limit(channel.preDelayLine);
-    limit(channel.decayComb);
-    limit(channel.colorLine);
+    if (!network::WrapsItself(channel.decayComb)) limit(channel.decayComb);
+    if (!network::WrapsItself(channel.colorLine)) limit(channel.colorLine);
     for (const DelayLine& line : channel.refComb) limit(line);
     for (const DelayLine& line : channel.diffuser)
         if (!network::IsSwitchedOff(line.gain)) limit(line);

@@ -90,6 +90,31 @@ inline void Advance(DelayLine& line, int ticks) {
     line.writePos += ticks;
 }
 
+// 1 when the line reads one sample behind where it writes (on either side of
+// its end): each tick reads what the tick before it wrote, so a stage can
+// carry that sample in a register and read the line once per run.
+inline bool OneBehind(const DelayLine& line) {
+    return line.writePos - line.readPos == 1 || (line.writePos == line.start && line.readPos == line.end - 1);
+}
+
+// A one-behind line longer than any run: its stage wraps the write position
+// itself, at most once per run, so the line's end does not cut stretches.
+inline bool WrapsItself(const DelayLine& line) { return OneBehind(line) && LineLength(&line) > kMaxRunTicks; }
+
+// Ticks of a run that a one-behind stage writes before the line's end.
+inline int TicksBeforeEnd(const DelayLine& line, int ticks) {
+    const ptrdiff_t room = line.end - line.writePos;
+    return room < ticks ? static_cast<int>(room) : ticks;
+}
+
+// After a run of a one-behind stage: the write position `ticks` further on
+// (past the end at most once), the read position one behind it.
+inline void AdvanceOneBehind(DelayLine& line, int ticks) {
+    const ptrdiff_t room = line.end - line.writePos;
+    line.writePos = ticks < room ? line.writePos + ticks : line.start + (ticks - room);
+    line.readPos = line.writePos == line.start ? line.end - 1 : line.writePos - 1;
+}
+
 // Pre-delay: write v, then read d (a delay of 0 passes v straight through).
 inline void PreDelay(DelayLine& line, const float* __restrict v, float* __restrict d, int ticks) {
     float* w = line.writePos;
@@ -121,6 +146,27 @@ inline float* InputInLine(const DelayLine& line, int ticks) {
 template <typename M>
 inline void Colour(DelayLine& line, const M& m, const float* __restrict d, float* __restrict col,
                    float* __restrict scratch, int ticks) {
+    if (OneBehind(line)) {
+        // A delay of one sample: each tick reads what the one before wrote,
+        // kept in a register instead of a store and a load; the writes go
+        // up to the line's end, then on from its start.
+        auto segment = [&m, d, col](float* w, float last, int from, int to) {
+#pragma GCC unroll 8
+            for (int t = from; t < to; ++t) {
+                last = d[t] + m.Gain(t) * last;
+                w[t - from] = last;
+            }
+            const float* __restrict written = w;
+#pragma GCC unroll 4
+            for (int t = from; t < to; ++t) col[t] = written[t - from] * m.Norm(t);
+            return last;
+        };
+        const int first = TicksBeforeEnd(line, ticks);
+        const float last = segment(line.writePos, *line.readPos, 0, first);
+        if (first < ticks) segment(line.start, last, first, ticks);
+        AdvanceOneBehind(line, ticks);
+        return;
+    }
     float* w = line.writePos;
     const float* r = line.readPos;
     if (ReadsSeeNoRunWrite(line, ticks)) {
@@ -130,18 +176,6 @@ inline void Colour(DelayLine& line, const M& m, const float* __restrict d, float
             col[t] = sum * m.Norm(t);
         }
         std::memcpy(w, scratch, sizeof(float) * static_cast<size_t>(ticks));
-    } else if (w - r == 1) {
-        // A delay of one sample: each tick reads what the one before wrote,
-        // kept in a register instead of a store and a load.
-        float last = r[0];
-#pragma GCC unroll 8
-        for (int t = 0; t < ticks; ++t) {
-            last = d[t] + m.Gain(t) * last;
-            w[t] = last;
-        }
-        const float* __restrict written = w;
-#pragma GCC unroll 4
-        for (int t = 0; t < ticks; ++t) col[t] = written[t] * m.Norm(t);
     } else {
         for (int t = 0; t < ticks; ++t) {
             float sum = d[t] + m.Gain(t) * r[t];
@@ -172,6 +206,28 @@ inline void Comb(DelayLine& line, const M& m, const float* __restrict x, float* 
         Advance(line, ticks);
         return;
     }
+    if (OneBehind(line)) {
+        // A delay of one sample: the line's last write carried in a
+        // register; the writes go up to the line's end, then on from its
+        // start.
+        auto segment = [&m, x, out, &s](float* w, float fed, int from, int to) {
+#pragma GCC unroll 8
+            for (int t = from; t < to; ++t) {
+                float u = x[t] + m.Gain(t) * fed;
+                out[t] = Sum ? out[t] + u : u;
+                s = u + m.Coef(t) * s;
+                fed = s * m.Norm(t);
+                w[t - from] = fed;
+            }
+            return fed;
+        };
+        const int first = TicksBeforeEnd(line, ticks);
+        const float fed = segment(line.writePos, *line.readPos, 0, first);
+        if (first < ticks) segment(line.start, fed, first, ticks);
+        line.state = s;
+        AdvanceOneBehind(line, ticks);
+        return;
+    }
     if (ReadsSeeNoRunWrite(line, ticks)) {
         for (int t = 0; t < ticks; ++t) {
             float u = x[t] + m.Gain(t) * r[t];
@@ -186,17 +242,6 @@ inline void Comb(DelayLine& line, const M& m, const float* __restrict x, float* 
             scratch[t] = s;
         }
         for (int t = 0; t < ticks; ++t) w[t] = scratch[t] * m.Norm(t);
-    } else if (w - r == 1) {
-        // A delay of one sample: the line's last write carried in a register.
-        float fed = r[0];
-#pragma GCC unroll 8
-        for (int t = 0; t < ticks; ++t) {
-            float u = x[t] + m.Gain(t) * fed;
-            out[t] = Sum ? out[t] + u : u;
-            s = u + m.Coef(t) * s;
-            fed = s * m.Norm(t);
-            w[t] = fed;
-        }
     } else {
         for (int t = 0; t < ticks; ++t) {
             float u = x[t] + m.Gain(t) * r[t];
@@ -450,7 +495,9 @@ inline void PlanNetwork(ChannelState* channel, bool constant, int cap, bool capT
     for (int i = kFirstTierCombs; i < kReflectionCombs; ++i)
         fuse = defer(i, secondInLoop || DefersOverRuns(channel->refComb[i], cap)) && fuse;
     plan->fuseSecond = fuse;
-    defer(kPlanDecayStage, constant && DefersOverRuns(channel->decayComb, cap));
+    // (A one-behind decay comb runs serially even in runs of one tick: its
+    // stage may wrap its line itself; see LineRoom.)
+    defer(kPlanDecayStage, constant && !OneBehind(channel->decayComb) && DefersOverRuns(channel->decayComb, cap));
     plan->actives = 0;
     fuse = true;
     for (int i = 0; i < kDiffusers; ++i) {

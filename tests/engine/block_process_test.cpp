@@ -71,9 +71,12 @@ TEST(BlockProcess, MatchesTheModelForEveryFactoryPreset) {
 TEST(BlockProcess, MatchesTheModelForRandomRecords) {
     PresetRecord special = RandomRecord(21);
     // Short delays (shorter than a run of ticks), a diffuser without delay,
-    // one switched off and one with a negative-zero gain.
+    // one switched off and one with a negative-zero gain. The right decay
+    // comb, one sample long, reaches the end of its line (a sample shorter
+    // than the left one's) in the middle of a run.
     special.left.refDelay[1] = 0.0003f;
     special.left.decayDelay = 0.0f;
+    special.right.decayDelay = 0.0f;
     special.left.colorDelay = 1.0f;
     special.left.diffuseDelay[0] = 0.00001f;
     special.left.diffuseGain[1] = 0.0f;
