@@ -357,22 +357,31 @@ inline void FusedTier(DelayLine* combs, float (*values)[kMaxRunTicks], PlanGroup
 
 // The `Count` diffusers not switched off, in series in one loop, in place
 // on y. Each one's t goes to its chain: with `group` (the plan's lane group
-// of these diffusers, in order) the loop steps their recursions itself;
-// otherwise t goes to the chain rows in `values`. Only when all are
-// deferred.
-template <int Count, bool Chains>
-inline void FusedDiffusers(DelayLine* const* stages, float* const* values, PlanGroup* group, float* __restrict y,
-                           int ticks) {
+// whose first lanes are these diffusers, in order) the loop steps their
+// recursions itself; otherwise t goes to the chain rows in `values`. With
+// `Rows`, the group's further lanes are the chains of stages that have
+// already run (their inputs in the section's rows), stepped along with the
+// diffusers'. Only when all are deferred.
+template <int Count, bool Chains, bool Rows>
+inline void FusedDiffusers(ChannelState* channel, SectionChains* chains, DelayLine* const* stages,
+                           float* const* values, PlanGroup* group, float* __restrict y, int ticks) {
     const float* r[Count];
-    float* w[Count];
     float* sums[Count];
     TickLanes gv[Count];
+    constexpr int kStreams = int(kLanes) > Count ? int(kLanes) : Count;
+    const float* in[kStreams];  // each row lane's inputs
+    float* out[kStreams];       // each lane's line (the sink for unused lanes)
     for (int k = 0; k < Count; ++k) {
         r[k] = stages[k]->readPos;
-        w[k] = stages[k]->writePos;
+        out[k] = stages[k]->writePos;
         sums[k] = values[k];
         gv[k] = Splat(stages[k]->gain);
         Advance(*stages[k], ticks);
+    }
+    const int lanesInUse = Chains ? group->count : Count;
+    for (int k = Count; Rows && k < kLanes; ++k) {
+        in[k] = chains->scratch[group->stage[k < lanesInUse ? k : Count]];  // unused lanes repeat lane Count
+        out[k] = k < lanesInUse ? LaneLine(channel, *group, k)->writePos - ticks : chains->sink;
     }
     lanes::GroupRecursion rec;
     if (Chains) rec = lanes::LoadRecursion(*group);
@@ -389,24 +398,43 @@ inline void FusedDiffusers(DelayLine* const* stages, float* const* values, PlanG
         }
         StoreTicks(y + t, value);
         if (Chains) {
-            for (int k = Count; k < kLanes; ++k) sum[k] = sum[0];  // unused lanes
-            lanes::StepGroup<lanes::kAllpassLanes, Count>(&rec, sum, w, t);
+            for (int k = Count; k < kLanes; ++k) sum[k] = Rows ? LoadTicks(in[k] + t) : sum[0];  // (unused lanes)
+            if (Rows)
+                lanes::StepGroup<lanes::kMixedLanes, kLanes>(&rec, sum, out, t);
+            else
+                lanes::StepGroup<lanes::kAllpassLanes, Count>(&rec, sum, out, t);
         }
     }
     if (Chains) lanes::SaveRecursion(rec, group);
+    const int from = t;
     for (; t < ticks; ++t) {
         float value = y[t];
         for (int k = 0; k < Count; ++k) {
             float delayed = r[k][t];
             float sum = value + gv[k][0] * delayed;
             if (Chains)
-                w[k][t] = lanes::StepLane<true>(group, k, sum);
+                out[k][t] = lanes::StepLane<true>(group, k, sum);
             else
                 sums[k][t] = sum;
             value = delayed - gv[k][0] * sum;
         }
         y[t] = value;
     }
+    for (int k = Count; Rows && k < lanesInUse && k < kLanes; ++k)
+        group->memory[k] = lanes::Chain<false>(in[k], out[k], group->coef[k], group->norm[k], group->memory[k], from, ticks);
+}
+
+// The diffusers of RunNetwork in their fused loop, by how they step their
+// chains (see FusedDiffusers).
+template <int Count>
+inline void RunFusedDiffusers(ChannelState* channel, SectionChains* chains, DelayLine* const* stages,
+                              float* const* values, PlanGroup* own, float* y, int ticks) {
+    if (!own)
+        FusedDiffusers<Count, false, false>(channel, chains, stages, values, own, y, ticks);
+    else if (own->count > Count)
+        FusedDiffusers<Count, true, true>(channel, chains, stages, values, own, y, ticks);
+    else
+        FusedDiffusers<Count, true, false>(channel, chains, stages, values, own, y, ticks);
 }
 
 inline bool IsSwitchedOff(float gain) {
@@ -459,13 +487,13 @@ inline void PlanNetwork(ChannelState* channel, bool constant, int cap, bool capT
         diffusersStep = diffusersStep && stage.writePos != stage.readPos && DefersOverRuns(stage, kLaneTicks);
     }
     // Which tiers step their own chains (network_plan.h; GroupChains): the
-    // second tier wherever vectors hold several lanes; where they hold four,
-    // also the diffusers, and the first tier when the decay comb can have
-    // no chain to share a lane group with.
+    // second tier and the diffusers wherever vectors hold several lanes, and
+    // where they hold four, the first tier when the decay comb can have no
+    // chain to share a lane group with.
     const bool secondInLoop = kLanes > 1 && all(channel->refComb + kFirstTierCombs, kReflectionCombs - kFirstTierCombs, kLaneTicks);
     const bool firstInLoop = kLanes == 4 && constant && all(channel->refComb, kFirstTierCombs, kLaneTicks) &&
                              !DefersOverRuns(channel->decayComb, kMinRunTicks);
-    const bool diffusersInLoop = kLanes == 4 && actives > 0 && diffusersStep;
+    const bool diffusersInLoop = kLanes > 1 && actives > 0 && diffusersStep;
 
     if (capToDelays) {
         auto limit = [&cap](const DelayLine& line) {
@@ -588,14 +616,10 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, NetworkPla
     if (plan.fuseDiffusers) {
         PlanGroup* own = plan.diffusersInLoop >= 0 ? &network->group[plan.diffusersInLoop] : nullptr;
         switch (plan.actives) {
-        case 1: own ? FusedDiffusers<1, true>(active, activeInput, own, y, ticks)
-                    : FusedDiffusers<1, false>(active, activeInput, own, y, ticks); break;
-        case 2: own ? FusedDiffusers<2, true>(active, activeInput, own, y, ticks)
-                    : FusedDiffusers<2, false>(active, activeInput, own, y, ticks); break;
-        case 3: own ? FusedDiffusers<3, true>(active, activeInput, own, y, ticks)
-                    : FusedDiffusers<3, false>(active, activeInput, own, y, ticks); break;
-        case 4: own ? FusedDiffusers<4, true>(active, activeInput, own, y, ticks)
-                    : FusedDiffusers<4, false>(active, activeInput, own, y, ticks); break;
+        case 1: RunFusedDiffusers<1>(channel, chains, active, activeInput, own, y, ticks); break;
+        case 2: RunFusedDiffusers<2>(channel, chains, active, activeInput, own, y, ticks); break;
+        case 3: RunFusedDiffusers<3>(channel, chains, active, activeInput, own, y, ticks); break;
+        case 4: RunFusedDiffusers<4>(channel, chains, active, activeInput, own, y, ticks); break;
         default: break;  // every diffuser switched off
         }
     } else {

@@ -171,7 +171,7 @@ inline void SaveRecursion(const GroupRecursion& rec, PlanGroup* group) {
 // One tick of every lane: the step of the recursion, giving what the lines
 // get.
 template <LaneKind Kind>
-inline TickLanes StepLanes(GroupRecursion* rec, TickLanes x) {
+[[gnu::always_inline]] inline TickLanes StepLanes(GroupRecursion* rec, TickLanes x) {
     if (Kind == kAllpassLanes) {
         rec->s = (x + rec->c * rec->s) * rec->n;
         return rec->s;
@@ -188,7 +188,7 @@ inline TickLanes StepLanes(GroupRecursion* rec, TickLanes x) {
 
 #if defined(__AVX2__)
 // 8 x 8 transpose: register k holds element k of every input register.
-inline void Transpose8(__m256 r[8]) {
+[[gnu::always_inline]] inline void Transpose8(__m256 r[8]) {
     __m256 a[8], b[8];
     for (int k = 0; k < 8; k += 2) {
         a[k] = _mm256_unpacklo_ps(r[k], r[k + 1]);
@@ -207,11 +207,14 @@ inline void Transpose8(__m256 r[8]) {
 }
 #endif
 
+// (The step and its transposes must be inlined into the loops: out of line
+// they work through memory.)
+//
 // One step of a lane group over the kLaneTicks ticks from t: rows[k] holds
 // lane k's inputs for those ticks, and lane k's results go to out[k] + t for
 // the first `Count` lanes (the others are not stored).
 template <LaneKind Kind, int Count>
-inline void StepGroup(GroupRecursion* rec, const TickLanes* rows, float* const* out, int t) {
+[[gnu::always_inline]] inline void StepGroup(GroupRecursion* rec, const TickLanes* rows, float* const* out, int t) {
 #if defined(__AVX2__)
     __m256 r[8];
     for (int k = 0; k < 8; ++k) r[k] = rows[k];
@@ -287,7 +290,8 @@ inline void GroupChainsOverRun(ChannelState* channel, PlanGroup& group, SectionC
 
 // Puts the plan's chains into lane groups: first those of the tiers that
 // step their own chains (the first tier, the second, the diffusers, as
-// PlanNetwork chose), each tier in groups of its own in stage order; then
+// PlanNetwork chose), each tier in groups of its own in stage order (on
+// AVX2 the diffusers' group also takes chains of earlier stages); then
 // the other chains, in groups stepped at the end of each run: on AVX2
 // combs and diffusers together, eight to a group; otherwise one kind to a
 // group.
@@ -312,9 +316,17 @@ inline void GroupChains(ChannelState* channel, NetworkPlan* plan, bool firstInLo
         plan->secondInLoop = loopGroups(second, kReflectionCombs - kFirstTierCombs, false);
     }
     if (diffusersInLoop) {
-        int active[kDiffusers];
-        for (int k = 0; k < plan->actives; ++k) active[k] = kPlanFirstDiffuser + plan->active[k];
-        plan->diffusersInLoop = loopGroups(active, plan->actives, true);
+        int members[kPlanMaxLanes];
+        int n = 0;
+        for (int k = 0; k < plan->actives; ++k) members[n++] = kPlanFirstDiffuser + plan->active[k];
+#if defined(__AVX2__)
+        // The lanes the diffusers leave take the chains of the first tier
+        // and the decay comb, whose stages run before the diffusers (a group
+        // of both kinds needs the blend only AVX2 has).
+        for (int stage = 0; stage < kPlanFirstDiffuser && n < kLanes; ++stage)
+            if (plan->chain[stage] && !inLoop[stage]) members[n++] = stage;
+#endif
+        plan->diffusersInLoop = loopGroups(members, n, n == plan->actives);
     }
     plan->loopGroups = plan->groups;
 
