@@ -15,12 +15,15 @@
 // ticks one after another. Where no read of the run can see a write of the
 // same run (the usual case: delays longer than the run), a stage splits its
 // loop into a part without recursion, which the compiler vectorises, and the
-// one-pole recursion alone; with constant multipliers the recursions are
-// left for the end of the run and run side by side, one per vector lane
-// (recursion_lanes.h).
-// The caller (the block process) guarantees that no
-// position reaches its line's end inside the run; positions advance by the
-// number of ticks, with no wrap test.
+// one-pole recursion alone; the recursions run side by side, one per vector
+// lane (recursion_lanes.h), either at the end of the run or, in the fused
+// loops of the two comb tiers and the diffusers, inside the stage's own loop
+// one vector step behind its reads (which only needs delays of at least one
+// step).
+// The caller (the block process) guarantees that no position reaches its
+// line's end inside the run, except for the one-behind lines of the colour
+// filter and the decay comb, which wrap themselves (WrapsItself); other
+// positions advance by the number of ticks, with no wrap test.
 //
 // Audio thread, without the lock: the Engine's `processing` flag keeps every
 // other writer of the channel out.

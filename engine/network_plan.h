@@ -1,6 +1,7 @@
 // What the block process decides about a channel's network once and keeps
-// from call to call: which stages leave their loop recursion for the end of
-// each run and how those recursions share vector lanes, which tiers run
+// from call to call: which stages split off their loop recursion, how those
+// recursions share vector lanes and which lane groups a tier's fused loop
+// steps itself (the others wait for the end of each run), which tiers run
 // fused, the longest run that keeps this true, and the room left before the
 // nearest line end. Made again whenever it may be stale: the coefficient
 // update and a new or released delay memory forget it (ForgetNetworkPlan),

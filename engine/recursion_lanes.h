@@ -1,5 +1,6 @@
-// The loop recursions that a run of the network sets aside (see network.h),
-// computed side by side: one recursion per vector lane.
+// The loop recursions that a run of the network splits off its stages (see
+// network.h), computed side by side: one recursion per vector lane, either
+// in the loop of the stages they belong to or at the end of the run.
 //
 // Every recursion is a chain of dependent steps over the run's ticks, and
 // the chains are independent of each other. Each step is the same few
