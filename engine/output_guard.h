@@ -12,10 +12,12 @@
 #include <cstdint>
 #include "engine/channel_state.h"
 
-// 1 when every one of the count samples is a finite number. One vectorised
-// pass of sums in 32 lanes: a sample that is infinite or not a number makes
-// its lane so, and a lane can overflow only for samples beyond 1e36 or so,
-// which count as broken too.
+// 1 when every one of the count samples is a finite number. Blocks of 64
+// samples or more: one vectorised pass of sums in 32 lanes, where a sample
+// that is infinite or not a number makes its lane so, and a lane can overflow
+// only for samples beyond 1e36 or so, which count as broken too. Shorter
+// blocks, and the few samples before and after the aligned vectors, are
+// tested on their bits.
 int SamplesAreFinite(const float* samples, int32_t count);
 
 // Silences the channel's reverb memory as a resume does, and also its comb
