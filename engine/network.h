@@ -310,7 +310,7 @@ inline void FusedTier(DelayLine* combs, float (*values)[kMaxRunTicks], PlanGroup
     for (int k = 0; k < N; ++k) {
         r[k] = combs[k].readPos;
         w[k] = combs[k].writePos;
-        u[k] = values[k];
+        u[k] = Chains ? nullptr : values[k];  // no rows when the loop steps the chains
         gv[k] = Splat(combs[k].gain);
         Advance(combs[k], ticks);
     }
