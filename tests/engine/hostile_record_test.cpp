@@ -191,7 +191,7 @@ TEST(OutputGuard, FindsEveryNonFiniteSampleWhereverItIs) {
     // shortest block that is summed (64).
     alignas(16) float buffer[300];
     for (int offset = 0; offset < 4; ++offset)
-        for (int count : {0, 1, 3, 16, 31, 33, 63, 64, 65, 100, 257}) {
+        for (int count : {0, 1, 3, 16, 31, 32, 33, 63, 64, 65, 100, 257}) {
             float* samples = buffer + offset;
             for (int j = 0; j < count; ++j) samples[j] = (j % 7 - 3) * 0.3f;
             ASSERT_EQ(SamplesAreFinite(samples, count), 1) << offset << " " << count;
