@@ -1,13 +1,9 @@
-// The block process: the Engine lock protocol around a block, then each
-// channel through the channel process of the chosen code path (the ramp
-// after a coefficient update, the half-rate framing, the network, the dry
-// path: engine/channel_process.h).
+// The block process: each channel through the channel process of the chosen
+// code path (the ramp after a coefficient update, the half-rate framing, the
+// network, the dry path: engine/channel_process.h), then the output check.
 #include "engine/block_process.h"
-#include "bank/engine.h"
-#include "engine/block_path.h"
-#include "engine/channel_process.h"
-#include "engine/coefficients.h"
 #include <algorithm>
+#include "engine/block_path.h"
 #include "engine/output_guard.h"
 
 namespace {
@@ -36,7 +32,7 @@ void RecoverChannel(ChannelState* channel, const float* oldValues, const float* 
     float dry[kRampLength];
     int32_t ramped = 0;
     if (oldValues) {  // the dry row of the ramp, as BuildRamp forms it
-        float step = (channel->dryGain - oldValues[kDry]) * 0.020833334f;
+        float step = (channel->dryGain - oldValues[kDry]) * kRampStep;
         for (int j = 0; j < kRampLength; ++j) dry[j] = oldValues[kDry] + static_cast<float>(j + 1) * step;
         ramped = std::min<int32_t>(count, kRampLength);
     }
@@ -70,61 +66,24 @@ void ProcessChannelChecked(ChannelProcess process, ChannelState* channel, const 
     }
 }
 
-// Audio thread. Takes the lock at entry and exit only.
+// Both channels in one mode.
 template <bool Accumulate>
-void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR, int32_t frames) {
-    if (!engineSlot || !*engineSlot || frames < 1) return;
-    Engine* engine = *engineSlot;
-
-    LockEnter(&engine->lock);
-    if (engine->processing || engine->offSwitch) {
-        LockLeave(&engine->lock);
-        return;
-    }
-    if (engine->destroyRequested) {
-        LockLeave(&engine->lock);
-        FinishRequestedDestroy(engineSlot);
-        return;
-    }
-    // The old values are taken under the lock, right before the update that
-    // replaces them (Configure writes them too).
-    float oldValues[2][kRampValues];
-    engine->processing = 1;
-    bool rampDue = false;
-    if (!engine->coefficientsValid) {
-        CaptureValues(engine->channel[0], oldValues[0]);
-        CaptureValues(engine->channel[1], oldValues[1]);
-        UpdateCoefficients(engine);
-        rampDue = true;
-    }
-    const int channels = engine->channels;
-    LockLeave(&engine->lock);
-
+void ProcessBoth(ChannelState* channel, bool right, const float (*oldValues)[kRampValues], const float* inL,
+                 const float* inR, float* outL, float* outR, int32_t frames) {
     const ChannelProcess process = ChosenChannelProcess();
-    ProcessChannelChecked<Accumulate>(process, &engine->channel[0], rampDue ? oldValues[0] : nullptr, inL, outL,
-                                      frames);
-    if (channels != 1 && inR && outR)
-        ProcessChannelChecked<Accumulate>(process, &engine->channel[1], rampDue ? oldValues[1] : nullptr, inR, outR,
-                                          frames);
-
-    LockEnter(&engine->lock);
-    engine->processing = 0;
-    if (engine->destroyRequested) {
-        LockLeave(&engine->lock);
-        FinishRequestedDestroy(engineSlot);  // nothing of the Engine or the slot is touched after this
-        return;
-    }
-    LockLeave(&engine->lock);
+    ProcessChannelChecked<Accumulate>(process, &channel[0], oldValues ? oldValues[0] : nullptr, inL, outL, frames);
+    if (right)
+        ProcessChannelChecked<Accumulate>(process, &channel[1], oldValues ? oldValues[1] : nullptr, inR, outR, frames);
 }
 
 }  // namespace
 
-void ProcessAccumulate(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR,
-                       int32_t frames) {
-    RunBlock<true>(engineSlot, inL, inR, outL, outR, frames);
-}
-
-void ProcessReplace(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR,
-                    int32_t frames) {
-    RunBlock<false>(engineSlot, inL, inR, outL, outR, frames);
+void ProcessChannels(ChannelState* channel, int channels, const float (*oldValues)[kRampValues], const float* inL,
+                     const float* inR, float* outL, float* outR, int32_t frames, int accumulate) {
+    if (frames < 1) return;
+    const bool right = channels != 1 && inR && outR;
+    if (accumulate)
+        ProcessBoth<true>(channel, right, oldValues, inL, inR, outL, outR, frames);
+    else
+        ProcessBoth<false>(channel, right, oldValues, inL, inR, outL, outR, frames);
 }

@@ -1,21 +1,22 @@
-// The block process: what the host's audio thread runs for every block.
-// engineSlot is the effect's Engine slot; the call may destroy the Engine
-// (when its destruction was requested) and then empties the slot.
+// The block process: what the host's audio thread runs for the reverb's
+// channels in every block, once the Engine's lock protocol
+// (instance/block_protocol.h) has let the call in.
 //
-// Audio thread. The Engine lock is taken only at entry (flags, the captured
-// old values, the coefficient update when the record changed) and at exit
-// (flags, deferred destruction); the samples are computed without it. A call
-// that finds no Engine, frames < 1, another call running or the off switch on
-// writes nothing. inR may be none; outR is written only when inR is given.
+// Audio thread, without the lock: the Engine's `processing` flag keeps every
+// other writer of the channels out. No allocation, no system call.
 #pragma once
 #include <cstdint>
+#include "engine/channel_process.h"
+#include "engine/channel_state.h"
 
-struct Engine;
-
-// Adds the effect's output to what outL/outR hold.
-void ProcessAccumulate(Engine** engineSlot, const float* inL, const float* inR,
-                       float* outL, float* outR, int32_t frames);
-
-// Overwrites outL/outR with the effect's output.
-void ProcessReplace(Engine** engineSlot, const float* inL, const float* inR,
-                    float* outL, float* outR, int32_t frames);
+// Processes `frames` samples of the left channel (channel[0], inL into outL)
+// and, unless channels is 1 or inR or outR is none, of the right one
+// (channel[1]), through the channel process of the chosen code path, each
+// followed by the output check (engine/output_guard.h): a block that would
+// hold a value that is not a finite number silences that channel's memory and
+// keeps its dry path alone. accumulate 1 adds to what the outputs hold, 0
+// overwrites them; an input may be its channel's output. oldValues holds the
+// ramped values of both channels captured right before a coefficient update
+// this call made, or is none. frames < 1 writes nothing.
+void ProcessChannels(ChannelState* channel, int channels, const float (*oldValues)[kRampValues], const float* inL,
+                     const float* inR, float* outL, float* outR, int32_t frames, int accumulate);
