@@ -10,6 +10,7 @@
 #include <cstdint>
 #include "engine/channel_state.h"
 #include "engine/preset_record.h"
+#include "instance/record_change.h"
 #include "platform/lock.h"
 
 struct BankSet;
@@ -81,10 +82,18 @@ int LiveEngineCount();
 void CopyOutRecord(Engine* engine, PresetRecord* out);
 void CopyInRecord(Engine* engine, const PresetRecord* record);  // clears coefficientsValid
 
-// Channel selector: 1 = left only, 2 = right only, anything else = both
-// (setters); getters read the right channel for 2 and the left otherwise.
-// Any field by its index (engine/param_index.h); an index out of 0..68 writes
-// nothing and reads 0. Every write clears coefficientsValid.
+// The one way a part of the record is changed: the change's writes in order
+// under one hold of the lock, coefficientsValid cleared when any field was
+// written, and the record as it then stands copied into *after when given
+// (the caller's working copy). Returns 1, or 0 without an Engine or a change
+// (nothing written, *after untouched).
+int ApplyRecordChange(Engine* engine, const RecordChange* change, PresetRecord* after);
+
+// Per field, on the same path. Channel selector (instance/record_change.h):
+// kLeftChannel (1) left only, kRightChannel (2) right only, anything else
+// both (setters); getters read the right channel for 2 and the left
+// otherwise. Any field by its index (engine/param_index.h); an index out of
+// 0..68 writes nothing and reads 0.
 void SetChannelField(Engine* engine, int channel, int index, float value);
 float GetChannelField(Engine* engine, int channel, int index);
 // The same for the fields the panels set one by one.

@@ -1,27 +1,26 @@
-// Copy out, copy in and the per-field access of the current record. Every
-// write clears coefficientsValid so the next block recomputes the coefficients.
+// Copy out, copy in, the record-edit path and the per-field access built on
+// it. Every write clears coefficientsValid so the next block recomputes the
+// coefficients.
 #include "instance/engine.h"
 #include "engine/param_index.h"
 
-namespace {
-
-enum { kLeftOnly = 1, kRightOnly = 2 };
-
-}  // namespace
+int ApplyRecordChange(Engine* engine, const RecordChange* change, PresetRecord* after) {
+    if (!engine || !change) return 0;
+    LockEnter(&engine->lock);
+    if (WriteRecordChange(&engine->currentRecord, change)) engine->coefficientsValid = 0;
+    if (after) *after = engine->currentRecord;
+    LockLeave(&engine->lock);
+    return 1;
+}
 
 void SetChannelField(Engine* engine, int channel, int index, float value) {
-    if (index < 0 || index >= kParamCount) return;
-    LockEnter(&engine->lock);
-    if (channel != kRightOnly) *ChannelParamField(&engine->currentRecord.left, index) = value;
-    if (channel != kLeftOnly) *ChannelParamField(&engine->currentRecord.right, index) = value;
-    engine->coefficientsValid = 0;
-    LockLeave(&engine->lock);
+    const RecordChange change = FieldChange(channel, index, value);
+    ApplyRecordChange(engine, &change, nullptr);
 }
 
 float GetChannelField(Engine* engine, int channel, int index) {
     LockEnter(&engine->lock);
-    const ChannelParams* params = channel == kRightOnly ? &engine->currentRecord.right : &engine->currentRecord.left;
-    float value = GetChannelParam(params, index);
+    float value = GetChannelParam(ChannelOfRecord(&engine->currentRecord, channel), index);
     LockLeave(&engine->lock);
     return value;
 }

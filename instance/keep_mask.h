@@ -4,10 +4,11 @@
 #pragma once
 #include <cstdint>
 #include "engine/preset_record.h"
+#include "instance/record_change.h"
 
 struct KeepField {
     int flag;     // index into the Engine's keepMask
-    int channel;  // 0: left, 1: right
+    int channel;  // kLeftChannel or kRightChannel
     int param;    // ParamIndex (engine/param_index.h)
 };
 

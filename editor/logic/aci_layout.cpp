@@ -6,16 +6,13 @@ namespace {
 const AciKnobKind kDelayKnob = {0x012000A0u, 0.0f, 1.0f, 0.075f, 0.001f};
 const AciKnobKind kCoefKnob = {0x011000A0u, -0.99f, 0.99f, 0.0f, 0.005f};
 
-}  // namespace
-
-// In creation order, which is also the Tab order: the link toggle, then per
-// channel the reflection display, REF 1 to REF 3 (delay, feedback, Freq.
-// Resp. each), the echo toggle, the range buttons, the decay display and the
-// decay knobs. Display slots: 0 left and 1 right reflections, 2 left and
-// 3 right decay; a knob's slot is 3k + field for REF k+1 and the field for
-// the decay comb.
-const AciControl kAciControls[kAciControlCount] = {
-    {kAciLinkToggle, kAciGroupLink, 0, 0, 5, 5, kAciNoField, 0},
+// The left side's controls in creation order, which is also the Tab order
+// after the link toggle: the reflection display, REF 1 to REF 3 (delay,
+// feedback, Freq. Resp. each), the echo toggle, the range buttons, the decay
+// display and the decay knobs. Display slots: 0 left and 1 right reflections,
+// 2 left and 3 right decay; a knob's slot is 3k + field for REF k+1 and the
+// field for the decay comb.
+constexpr AciControl kLeftSide[] = {
     {kAciReflectionDisplay, kAciGroupDisplays, 0, 1, 45, 10, kAciNoField, 0},
     {kAciDelayKnob, kAciGroupRefKnobs, 0, 0, 55, 120, RefDelayParam(0), 0},
     {kAciCoefKnob, kAciGroupRefKnobs, 0, 1, 55, 160, RefFeedbackParam(0), 1},
@@ -36,27 +33,38 @@ const AciControl kAciControls[kAciControlCount] = {
     {kAciDelayKnob, kAciGroupDecayKnobs, 0, 1, 55, 350, kParamDecayDelay, 0},
     {kAciCoefKnob, kAciGroupDecayKnobs, 0, 2, 105, 350, kParamDecayFeedback, 1},
     {kAciCoefKnob, kAciGroupDecayKnobs, 0, 3, 155, 350, kParamDecayFreqResp, 2},
-    {kAciReflectionDisplay, kAciGroupDisplays, 1, 1, 305, 10, kAciNoField, 1},
-    {kAciDelayKnob, kAciGroupRefKnobs, 1, 0, 315, 120, RefDelayParam(0), 0},
-    {kAciCoefKnob, kAciGroupRefKnobs, 1, 1, 315, 160, RefFeedbackParam(0), 1},
-    {kAciCoefKnob, kAciGroupRefKnobs, 1, 2, 315, 200, RefFreqRespParam(0), 2},
-    {kAciDelayKnob, kAciGroupRefKnobs, 1, 10, 365, 120, RefDelayParam(1), 3},
-    {kAciCoefKnob, kAciGroupRefKnobs, 1, 11, 365, 160, RefFeedbackParam(1), 4},
-    {kAciCoefKnob, kAciGroupRefKnobs, 1, 12, 365, 200, RefFreqRespParam(1), 5},
-    {kAciDelayKnob, kAciGroupRefKnobs, 1, 20, 415, 120, RefDelayParam(2), 6},
-    {kAciCoefKnob, kAciGroupRefKnobs, 1, 21, 415, 160, RefFeedbackParam(2), 7},
-    {kAciCoefKnob, kAciGroupRefKnobs, 1, 22, 415, 200, RefFreqRespParam(2), 8},
-    {kAciEchoToggle, kAciGroupEcho, 1, 2, 475, 115, kAciNoField, 1},
-    {kAciRangeButton, kAciGroupRange, 1, 0, 475, 135, kAciNoField, 0},
-    {kAciRangeButton, kAciGroupRange, 1, 1, 475, 155, kAciNoField, 1},
-    {kAciRangeButton, kAciGroupRange, 1, 2, 475, 175, kAciNoField, 2},
-    {kAciRangeButton, kAciGroupRange, 1, 3, 475, 195, kAciNoField, 3},
-    {kAciRangeButton, kAciGroupRange, 1, 4, 475, 215, kAciNoField, 4},
-    {kAciDecayDisplay, kAciGroupDisplays, 1, 1, 305, 245, kAciNoField, 3},
-    {kAciDelayKnob, kAciGroupDecayKnobs, 1, 1, 315, 350, kParamDecayDelay, 0},
-    {kAciCoefKnob, kAciGroupDecayKnobs, 1, 2, 365, 350, kParamDecayFeedback, 1},
-    {kAciCoefKnob, kAciGroupDecayKnobs, 1, 3, 415, 350, kParamDecayFreqResp, 2},
 };
+constexpr int kSideCount = static_cast<int>(sizeof kLeftSide / sizeof kLeftSide[0]);
+static_assert(1 + 2 * kSideCount == kAciControlCount, "the link toggle and two sides");
+
+// The right side sits 260 pixels further right. The echo toggles tell their
+// sides apart by id (1 left, 2 right); the displays and the echo toggles
+// take the next slot.
+constexpr int kRightSideOffset = 260;
+
+constexpr AciControl RightOf(AciControl control) {
+    control.channel = 1;
+    control.x += kRightSideOffset;
+    if (control.group == kAciGroupEcho) control.id += 1;
+    if (control.group == kAciGroupDisplays || control.group == kAciGroupEcho) control.slot += 1;
+    return control;
+}
+
+// The link toggle, then the left side, then the right side.
+struct AciTable {
+    AciControl rows[kAciControlCount];
+    constexpr AciTable() : rows{{kAciLinkToggle, kAciGroupLink, 0, 0, 5, 5, kAciNoField, 0}} {
+        for (int i = 0; i < kSideCount; ++i) {
+            rows[1 + i] = kLeftSide[i];
+            rows[1 + kSideCount + i] = RightOf(kLeftSide[i]);
+        }
+    }
+};
+constexpr AciTable kTable;
+
+}  // namespace
+
+const AciControl (&kAciControls)[kAciControlCount] = kTable.rows;
 
 // N/330 seconds for N metres, as written to eight digits.
 const AciDelayPreset kAciDelayPresets[kAciDelayPresetCount] = {
@@ -78,4 +86,8 @@ int AciKnobRedrawsDisplay(const AciControl& knob) {
     const bool freqResp = (knob.param >= kParamRefFreqResp && knob.param < kParamRefFreqResp + kRefCombCount) ||
                           knob.param == kParamDecayFreqResp;
     return freqResp ? 0 : 1;
+}
+
+RecordChange AciKnobChange(const AciControl& knob, int link, float value) {
+    return FieldChange(link == 1 ? kBothChannels : ChannelOfSide(knob.channel), knob.param, value);
 }

@@ -4,8 +4,8 @@
 // range choices. Window-free; user-interface thread.
 #pragma once
 #include <cstdint>
-#include "editor/logic/record_edit.h"
 #include "engine/preset_record.h"
+#include "instance/record_change.h"
 
 enum AciControlKind {
     kAciLinkToggle,
@@ -33,14 +33,14 @@ enum { kAciClientWidth = 565, kAciClientHeight = 400, kAciControlCount = 41, kAc
 struct AciControl {
     int kind;     // AciControlKind
     int group;    // AciGroup
-    int channel;  // 0 left, 1 right
+    int channel;  // side 0 left, 1 right (ChannelOfSide names it to the record)
     int id;
     int x, y;     // client pixels
     int param;    // parameter index in ChannelParams, kAciNoField for none
     int slot;     // place among the panel's windows of its kind and channel (see AciPanel)
 };
 
-extern const AciControl kAciControls[kAciControlCount];
+extern const AciControl (&kAciControls)[kAciControlCount];
 
 // The row of a group's control by channel and id; none for an unknown id.
 const AciControl* FindAciControl(int group, int channel, int id);
@@ -62,9 +62,9 @@ extern const AciDelayPreset kAciDelayPresets[kAciDelayPresetCount];
 // Decibel range of the displays for range buttons 0 to 4.
 extern const float kAciRanges[kAciRangeCount];
 
-// The record field a knob edits (its param of its channel); a knob change goes
-// through EditRecordField with it and the panel's link flag.
-inline RecordField AciKnobField(const AciControl& knob) { return RecordField{knob.param, knob.channel}; }
+// What turning a knob to `value` changes: its param of its channel, of both
+// channels while link is 1.
+RecordChange AciKnobChange(const AciControl& knob, int link, float value);
 // Delay and feedback knobs change what the displays show, frequency-response
 // knobs do not.
 int AciKnobRedrawsDisplay(const AciControl& knob);

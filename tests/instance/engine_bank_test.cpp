@@ -100,7 +100,7 @@ TEST_F(EngineTest, KeepMaskKeepsEachFlaggedField) {
         SCOPED_TRACE(field.flag);
         SelectPreset(engine, 1, 1);
         PresetRecord edited = Current();
-        ChannelParams* channel = field.channel ? &edited.right : &edited.left;
+        ChannelParams* channel = ChannelOfRecord(&edited, field.channel);
         SetChannelParam(channel, field.param, 0.123f);
         edited.left.wetTrim = 0.0777f;  // never kept
         CopyInRecord(engine, &edited);
@@ -109,7 +109,7 @@ TEST_F(EngineTest, KeepMaskKeepsEachFlaggedField) {
         SelectPreset(engine, 1, 60);
         KeepMask(engine)[field.flag] = 0;
         PresetRecord now = Current();
-        SetChannelParam(field.channel ? &target.right : &target.left, field.param, 0.123f);
+        SetChannelParam(ChannelOfRecord(&target, field.channel), field.param, 0.123f);
         EXPECT_TRUE(Same(now, target));
         EXPECT_TRUE(Same(Working(1, 60), target));  // the kept value stays in the working copy
         EXPECT_TRUE(Same(engine->compareCopy, target));

@@ -2,7 +2,9 @@
 // the panels use, with the flag that makes the next block recompute.
 #include <gtest/gtest.h>
 #include <cstddef>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include "instance/block_protocol.h"
 #include "engine/param_index.h"
 #include "tests/engine/engine_fixture.h"
@@ -81,6 +83,106 @@ TEST(EngineRecord, FieldAccessFollowsTheChannelSelector) {
             EXPECT_EQ(std::memcmp(&out, &expected, sizeof out), 0);
         }
     }
+}
+
+// The record-edit path: a change's writes land together, each in the
+// channels its selector names; *after is the record as it then stands.
+TEST(EngineRecord, ARecordChangeWritesItsFieldsTogether) {
+    const struct {
+        const char* name;
+        FieldWrite writes[kMaxFieldWrites];
+        int count;
+        bool recomputes;
+    } cases[] = {
+        {"left", {{kLeftChannel, kParamPreDelay, -0.375f}}, 1, true},
+        {"right", {{kRightChannel, RefFeedbackParam(2), -0.375f}}, 1, true},
+        {"both", {{kBothChannels, kParamWetLevel, -0.375f}}, 1, true},
+        {"selector 3 is both", {{3, kParamDecayDelay, -0.375f}}, 1, true},
+        {"a level with its own sign per channel",
+         {{kLeftChannel, kParamDryLevel, 0.5f}, {kRightChannel, kParamDryLevel, -0.5f}}, 2, true},
+        {"a colour pair to both, left first",
+         {{kLeftChannel, kParamColorDelay, 52.0f}, {kLeftChannel, kParamColorCoef, 0.74f},
+          {kRightChannel, kParamColorDelay, 52.0f}, {kRightChannel, kParamColorCoef, 0.74f}},
+         4, true},
+        {"the later write of a field wins", {{kBothChannels, kParamPreDelay, 0.1f}, {kRightChannel, kParamPreDelay, 0.2f}},
+         2, true},
+        {"indices out of range write nothing", {{kBothChannels, kParamCount, 5.0f}, {kLeftChannel, -1, 5.0f}}, 2, false},
+        {"no writes", {}, 0, false},
+        {"a count beyond the change", {{kBothChannels, kParamPreDelay, 0.1f}}, kMaxFieldWrites + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BareEngine engine;
+        const PresetRecord record = FactoryRecord(3);
+        CopyInRecord(engine.engine, &record);
+        engine->coefficientsValid = 1;
+        RecordChange change = {};
+        for (int i = 0; i < c.count && i < kMaxFieldWrites; ++i) change.writes[i] = c.writes[i];
+        change.count = c.count;
+        PresetRecord after;
+        std::memset(&after, 0, sizeof after);
+        ASSERT_EQ(ApplyRecordChange(engine.engine, &change, &after), 1);
+        EXPECT_EQ(engine->coefficientsValid, c.recomputes ? 0 : 1);
+
+        PresetRecord expected = record;
+        for (int i = 0; i < c.count && i < kMaxFieldWrites && c.count <= kMaxFieldWrites; ++i) {
+            const FieldWrite& w = c.writes[i];
+            if (w.channel != kRightChannel) SetChannelParam(&expected.left, w.index, w.value);
+            if (w.channel != kLeftChannel) SetChannelParam(&expected.right, w.index, w.value);
+        }
+        PresetRecord out;
+        CopyOutRecord(engine.engine, &out);
+        EXPECT_EQ(std::memcmp(&out, &expected, sizeof out), 0);
+        EXPECT_EQ(std::memcmp(&after, &out, sizeof out), 0);
+    }
+
+    RecordChange full = {};
+    for (int i = 0; i < kMaxFieldWrites; ++i) EXPECT_EQ(AddFieldWrite(&full, kBothChannels, i, 1.0f), 1);
+    EXPECT_EQ(AddFieldWrite(&full, kBothChannels, 9, 1.0f), 0);
+    EXPECT_EQ(full.count, kMaxFieldWrites);
+
+    PresetRecord untouched;
+    std::memset(&untouched, 0x5A, sizeof untouched);
+    const PresetRecord copy = untouched;
+    EXPECT_EQ(ApplyRecordChange(nullptr, &full, &untouched), 0);
+    EXPECT_EQ(std::memcmp(&untouched, &copy, sizeof copy), 0);
+}
+
+// A linked change is one hold of the lock: a reader of the record (as the
+// block process reads it at its entry) never finds one channel changed and
+// the other not.
+TEST(EngineRecord, AReaderNeverSeesHalfAChange) {
+    BareEngine engine;
+    PresetRecord record = FactoryRecord(1);
+    for (ChannelParams* params : {&record.left, &record.right}) {
+        params->colorDelay = 1.0f;
+        params->colorCoef = 0.5f;
+    }
+    CopyInRecord(engine.engine, &record);
+    std::atomic<int> started{0}, done{0}, split{0};
+    std::thread reader([&] {
+        PresetRecord seen;
+        started.store(1);
+        while (!done.load()) {
+            CopyOutRecord(engine.engine, &seen);
+            if (seen.left.colorDelay != seen.right.colorDelay || seen.left.colorCoef != seen.right.colorCoef ||
+                seen.left.colorCoef != seen.left.colorDelay * 0.5f)
+                split.store(1);
+        }
+    });
+    while (!started.load()) std::this_thread::yield();
+    for (int i = 0; i < 20000; ++i) {
+        const float delay = static_cast<float>(i % 100 + 1);
+        RecordChange change = {};
+        for (int channel : {kLeftChannel, kRightChannel}) {
+            AddFieldWrite(&change, channel, kParamColorDelay, delay);
+            AddFieldWrite(&change, channel, kParamColorCoef, delay * 0.5f);
+        }
+        ApplyRecordChange(engine.engine, &change, nullptr);
+    }
+    done.store(1);
+    reader.join();
+    EXPECT_EQ(split.load(), 0);
 }
 
 // Every index names the four bytes at 4 x index of the channel image, and the

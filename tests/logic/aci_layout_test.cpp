@@ -34,17 +34,18 @@ TEST(AciLayoutTest, EveryKnobEditsTheFieldOfItsPlaceAndTheOtherChannelWhenLinked
     for (const AciControl& knob : kAciControls) {
         if (knob.kind != kAciDelayKnob && knob.kind != kAciCoefKnob) continue;
         ++knobs;
-        for (int link : {0, 1}) {
+        for (int link : {0, 1, 2}) {  // only 1 links
             PresetRecord record;
             std::memset(&record, 0, sizeof record);
             const PresetRecord before = record;
-            StoreRecordField(&record, AciKnobField(knob), link, 0.25f);
+            const RecordChange change = AciKnobChange(knob, link, 0.25f);
+            EXPECT_EQ(WriteRecordChange(&record, &change), 1);
             PresetRecord expected = before;
             *ExpectedField(&expected, knob.channel, knob.x, knob.y) = 0.25f;
             // The same field of the other channel: the knob one column group over.
-            if (link) *ExpectedField(&expected, 1 - knob.channel, knob.x + (knob.channel ? -260 : 260), knob.y) = 0.25f;
+            if (link == 1) *ExpectedField(&expected, 1 - knob.channel, knob.x + (knob.channel ? -260 : 260), knob.y) = 0.25f;
             EXPECT_EQ(std::memcmp(&record, &expected, sizeof record), 0) << knob.x << "," << knob.y << " link " << link;
-            EXPECT_EQ(ChangedFloats(before, record), link ? 2 : 1);
+            EXPECT_EQ(ChangedFloats(before, record), link == 1 ? 2 : 1);
         }
         // Delay knobs at y 120 and 350 (x 55/315 there), the rest coefficient knobs.
         const bool delay = knob.y == 120 || (knob.y == 350 && (knob.x == 55 || knob.x == 315));
@@ -96,7 +97,8 @@ TEST(AciLayoutTest, DelayPresetsAreTheTimesOfTheirDistancesAtThreeHundredThirtyM
     // "delay 50 meters" on the right REF 2 delay knob, link off.
     PresetRecord record;
     std::memset(&record, 0, sizeof record);
-    StoreRecordField(&record, AciKnobField(*FindAciControl(kAciGroupRefKnobs, 1, 10)), 0, kAciDelayPresets[2].seconds);
+    const RecordChange change = AciKnobChange(*FindAciControl(kAciGroupRefKnobs, 1, 10), 0, kAciDelayPresets[2].seconds);
+    WriteRecordChange(&record, &change);
     EXPECT_EQ(record.right.refDelay[1], 0.15151516f);
     EXPECT_EQ(record.left.refDelay[1], 0.0f);
 }
