@@ -1,8 +1,8 @@
 // The ACI panel: its controls come from the table in editor/logic/aci_layout,
 // created by one loop; each group of controls reports to its own handler,
-// which finds its control's row by id. Every knob change goes through
-// EditRecordField: the Engine's record copied out, the value stored (into
-// both channels while linked), the record copied back in.
+// which finds its control's row by id. Every knob change is one record change
+// (into both channels while linked) applied by the Engine, which hands back
+// the record for the panel's working copy.
 #include "editor/aci_panel.h"
 #include <cstring>
 #include "instance/engine.h"
@@ -63,7 +63,9 @@ int OnLinkToggle(void* user, uint32_t, float value) {
 
 void OnKnob(AciPanel* panel, int group, int channel, uint32_t code, float value) {
     const AciControl* knob = FindAciControl(group, channel, static_cast<int>(code & 0xFFFF));
-    if (!knob || !EditRecordField(panel->engine, &panel->record, AciKnobField(*knob), panel->link, value)) return;
+    if (!knob) return;
+    const RecordChange change = AciKnobChange(*knob, panel->link, value);
+    if (!ApplyRecordChange(panel->engine, &change, &panel->record)) return;
     const int linked = panel->link == 1;
     if (linked) {
         const AciControl* mirror = FindAciControl(group, 1 - channel, knob->id);
@@ -169,78 +171,42 @@ HWND CreateControl(HWND dialog, AciPanel* panel, const AciControl& control) {
     }
 }
 
-HMENU BuildAciKeepMenu() {
+// The keep menu's items and the items that carry check marks, as the panel
+// frame takes them.
+struct AciKeepMenu {
     KeepMenuItem items[kAciKeepItemCount];
-    for (int i = 0; i < kAciKeepItemCount; ++i) {
-        const AciKeepItem& item = kAciKeepItems[i];
-        items[i] = {item.text, item.id, item.flags & kKeepNewColumn ? static_cast<UINT>(MF_MENUBARBREAK) : 0u};
-    }
-    return BuildKeepMenu(items, kAciKeepItemCount);
-}
-
-// The items that carry check marks, as the panel frame takes them.
-struct AciChecks {
     KeepCheck checks[kAciKeepCheckCount];
-    AciChecks() {
+    AciKeepMenu() {
+        for (int i = 0; i < kAciKeepItemCount; ++i) {
+            const AciKeepItem& item = kAciKeepItems[i];
+            items[i] = {item.text, item.id, item.flags & kKeepNewColumn ? static_cast<UINT>(MF_MENUBARBREAK) : 0u};
+        }
         for (int i = 0; i < kAciKeepCheckCount; ++i) checks[i] = {kAciKeepChecks[i].id, kAciKeepChecks[i].flag};
     }
 };
-const AciChecks kChecks;
+const AciKeepMenu kKeepMenu;
 
 // ---- The panel window ---------------------------------------------------------
 
-INT_PTR OnInitDialog(HWND dialog, AciPanel* panel) {
-    panel->window = dialog;
-    AttachPanelObject(dialog, reinterpret_cast<LPARAM>(panel));
-    SizePanel(dialog, kAciClientWidth, kAciClientHeight);
-    MoverInit(&panel->mover, dialog);
-    SetWindowTextA(dialog, kTitle);
+void Build(HWND dialog, void* user) {
+    AciPanel* panel = PanelOf(user);
     for (const AciControl& control : kAciControls) *WindowSlot(panel, control) = CreateControl(dialog, panel, control);
     RefreshAciPanel(panel);
-    panel->keepMenu = BuildAciKeepMenu();
-    return TRUE;
 }
 
-void OnDestroy(HWND dialog, AciPanel* panel) {
-    if (!panel) return;
-    if (panel->keepMenu) DestroyMenu(panel->keepMenu);
-    panel->keepMenu = nullptr;
-    // The controls go with the panel window; forget their handles.
+// The controls go with the panel window; forget their handles.
+void Forget(void* user) {
+    AciPanel* panel = PanelOf(user);
     for (const AciControl& control : kAciControls) *WindowSlot(panel, control) = nullptr;
-    panel->window = nullptr;
-    ReleasePanel(dialog, &panel->templateBlock);
 }
 
-INT_PTR CALLBACK AciPanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    AciPanel* panel = static_cast<AciPanel*>(PanelObject(dialog));
-    switch (message) {
-        case WM_INITDIALOG:
-            return OnInitDialog(dialog, reinterpret_cast<AciPanel*>(lParam));
-        case WM_COMMAND:
-            if (panel && panel->engine) RunAciKeepCommand(KeepMask(panel->engine), LOWORD(wParam));
-            return TRUE;
-        case WM_PAINT:
-            // The background comes from WM_ERASEBKGND and the controls paint
-            // themselves: only the panel's own area is validated (a plain
-            // ValidateRect would also take the displays' pending repaints).
-            RedrawWindow(dialog, nullptr, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
-            return TRUE;
-        case WM_DESTROY:
-            OnDestroy(dialog, panel);
-            return TRUE;
-        default:
-            break;
-    }
-    if (!panel) return FALSE;
-    const PanelFrame frame = {panel->images[kAciImageBackground], &panel->mover, panel->keepMenu, kChecks.checks,
-                              kAciKeepCheckCount, panel->engine ? KeepMask(panel->engine) : nullptr};
-    INT_PTR result = 0;
-    // The keep menu runs its own message loop: the host may close the editor
-    // or delete the effect meanwhile, so nothing of the panel is touched after.
-    if (!PanelFrameMessage(dialog, message, wParam, lParam, &frame, &result)) return FALSE;
-    if (IsWindow(dialog)) SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
-    return TRUE;
-}
+int KeepCommand(int32_t* keepMask, int id) { return RunAciKeepCommand(keepMask, static_cast<unsigned>(id)); }
+HBITMAP Background(void* user) { return PanelOf(user)->images[kAciImageBackground]; }
+Engine* EngineOf(void* user) { return PanelOf(user)->engine; }
+
+const PanelShape kShape = {kTitle, kAciClientWidth, kAciClientHeight, kPanelStyle, TRUE, 0,
+                           kKeepMenu.items, kAciKeepItemCount, kKeepMenu.checks, kAciKeepCheckCount,
+                           KeepCommand, Background, EngineOf, Build, Forget};
 
 }  // namespace
 
@@ -251,16 +217,12 @@ void InitAciPanel(AciPanel* panel, const HBITMAP images[kAciImageCount]) {
 }
 
 int OpenAciPanel(HWND owner, AciPanel* panel, Engine* engine) {
-    if (panel->window && IsWindow(panel->window)) {
-        BringWindowToTop(panel->window);
-        return 1;
-    }
     panel->engine = engine;
-    return OpenPanel(owner, panel->window, &panel->templateBlock, kPanelStyle, AciPanelProc, panel) ? 1 : 0;
+    return OpenPanel(owner, &panel->shell, &kShape, panel) ? 1 : 0;
 }
 
 int RefreshAciPanel(AciPanel* panel) {
-    if (!panel || !panel->window) return 0;
+    if (!panel || !panel->shell.window) return 0;
     if (panel->engine) CopyOutRecord(panel->engine, &panel->record);
     for (const AciControl& control : kAciControls) {
         const ChannelParams& params = control.channel ? panel->record.right : panel->record.left;

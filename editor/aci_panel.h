@@ -2,8 +2,8 @@
 // REF 1 to REF 3 and the decay comb of both channels. User-interface thread.
 #pragma once
 #include <windows.h>
+#include "editor/panel_frame.h"
 #include "engine/preset_record.h"
-#include "widgets/mover.h"
 
 struct Engine;
 
@@ -20,12 +20,10 @@ enum {
 };
 
 struct AciPanel {
-    HWND window;          // none while closed
+    PanelWindow shell;    // the window (none while closed), mover and keep menu
     int32_t link;         // 1: changes apply to both channels
     Engine* engine;
-    HGLOBAL templateBlock;
     HBITMAP images[kAciImageCount];
-    WindowMover mover;
     PresetRecord record;  // working copy of the Engine's current record
     HWND linkToggle;
     HWND leftKnobs[9];    // REF k+1 delay, feedback, frequency response, k = 0..2
@@ -37,7 +35,6 @@ struct AciPanel {
     HWND rightDecayKnobs[3];
     int32_t allEchoes[2];
     float range[2];       // decibels shown by the displays
-    HMENU keepMenu;
 };
 
 // From the view's creation: bitmaps 550, 502, 503, 614, 615, 612, 613.

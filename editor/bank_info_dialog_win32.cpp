@@ -122,7 +122,7 @@ INT_PTR FieldColours(const BankPanel* panel, HDC dc) {
 void OnDestroy(HWND dialog, BankPanel* panel) {
     panel->infoWindow = nullptr;
     panel->nameEdit = panel->authorEdit = panel->companyEdit = panel->presetEdit = nullptr;
-    ReleasePanel(dialog, &panel->infoTemplate);
+    AttachPanelObject(dialog, 0);
 }
 
 INT_PTR CALLBACK InfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

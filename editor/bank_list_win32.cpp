@@ -169,7 +169,7 @@ void EditInfo(EditorView* view, const ListDrawRecord* r) {
     if (!PresetExists(view->engine, r->page, r->current)) return;
     ListGuard guard = GuardOf(r->window);
     BankPanel* panel = &view->bankPanel;
-    RunBankInfoDialog(panel->panelWindow, panel, view->engine, r->page, r->current);
+    RunBankInfoDialog(panel->shell.window, panel, view->engine, r->page, r->current);
     if (!StillThere(guard)) return;
     RefreshView(view);
     RefreshList(guard.list);

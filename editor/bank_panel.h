@@ -4,22 +4,14 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "editor/logic/bank_layout.h"
+#include "editor/panel_frame.h"
 #include "widgets/list3d.h"
 #include "widgets/mover.h"
 
 struct Engine;
 struct EditorView;
 
-enum { kBankPanelImageCount = 6 };  // list background 541, arrows 542..545, track 540
-
-enum BankPanelImage {
-    kPanelImageBackground = 0,
-    kPanelImageUpArrowUp = 1,
-    kPanelImageUpArrowDown = 2,
-    kPanelImageDownArrowUp = 3,
-    kPanelImageDownArrowDown = 4,
-    kPanelImageSliderTrack = 5
-};
 
 // Menu items the panel adds to the list's own three.
 enum BankPanelCommand {
@@ -34,12 +26,9 @@ enum BankPanelCommand {
 };
 
 struct BankPanel {
-    HWND panelWindow;
+    PanelWindow shell;  // the panel's window (none while closed) and mover
     HWND infoWindow;
     EditorView* view;
-    HGLOBAL panelTemplate;
-    HGLOBAL infoTemplate;      // none: the info dialog's template is freed as soon as it runs
-    WindowMover panelMover;
     WindowMover infoMover;
     TQ2CTL_ListCallback listHandler;
     HBITMAP images[kBankPanelImageCount];

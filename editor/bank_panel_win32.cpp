@@ -15,19 +15,6 @@ const char kBankPanelTitle[] = "PRESET & BANK Interface";
 
 namespace {
 
-enum {
-    kPanelWidth = 500,
-    kPanelHeight = 350,
-    kListId = 50,
-    kSliderId = 51,
-    kUpArrowId = 1,
-    kDownArrowId = 2,
-    kListItems = 256,
-    kListPages = 4
-};
-
-const StyleWord kListStyle = 0x70F;
-const StyleWord kSliderStyle = 0x01100000;  // vertical, edit box, notify on every change
 const uint32_t kArrowKind = I2P_PUSH | I2P_AUTO_REPEAT;
 
 BankPanel* PanelOf(void* user) { return static_cast<BankPanel*>(user); }
@@ -69,65 +56,63 @@ void AddMenuItems(HWND list) {
     for (const auto& item : items) TQ2CTL_3DListAddMenuItem(list, item.text, item.id);
 }
 
-void CreateControls(HWND window, BankPanel* panel) {
-    const HBITMAP* images = panel->images;
-    panel->list = TQ2CTL_Create3DList(window, kListId, kListStyle, 10, 10, 460, 325, kListItems, 54, 52, 200, 20,
-                                      images[kPanelImageBackground], 10, 10, 3, kListPages, panel->listHandler,
-                                      panel->view);
-    panel->upArrow = TQ2CTL_CreateImageButton(window, kUpArrowId, 470, 62, kArrowKind, images[kPanelImageUpArrowUp],
-                                              images[kPanelImageUpArrowDown], nullptr, OnUpArrow, panel);
-    // Item 1, the list's first row, at the top end of the track.
-    panel->slider = TQ2CTL_CreateSlide(window, kSliderId, 470, 82, kSliderStyle, images[kPanelImageSliderTrack],
-                                       TQ2CTL_GetBitmap(TQ2CTL_BMP_VSLIDER_THUMB), 256.0f, 1.0f, 1.0f, -1.0f, 0, 4,
-                                       1, 1, OnSlider, panel);
-    panel->downArrow = TQ2CTL_CreateImageButton(window, kDownArrowId, 470, 302, kArrowKind,
-                                                images[kPanelImageDownArrowUp], images[kPanelImageDownArrowDown],
-                                                nullptr, OnDownArrow, panel);
+HWND CreateList(HWND dialog, BankPanel* panel, const BankControl& row) {
+    const BankListGeometry& list = kBankListGeometry;
+    return TQ2CTL_Create3DList(dialog, row.id, list.style, row.x, row.y, list.width, list.height, list.itemCount,
+                               list.labelWidth, list.headerHeight, list.pageWidth, list.rowHeight,
+                               panel->images[row.image], list.pictureX, list.pictureY, list.pageStep, list.pageCount,
+                               panel->listHandler, panel->view);
+}
+
+HWND CreateSlider(HWND dialog, BankPanel* panel, const BankControl& row) {
+    const BankSliderModel& model = kBankSliderModel;
+    return TQ2CTL_CreateSlide(dialog, row.id, row.x, row.y, model.style, panel->images[row.image],
+                              TQ2CTL_GetBitmap(TQ2CTL_BMP_VSLIDER_THUMB), model.minimum, model.maximum,
+                              model.defaultValue, model.step, model.decimals, model.marginAtMinimum,
+                              model.marginAtMaximum, model.thumbOffset, OnSlider, panel);
+}
+
+HWND CreateArrow(HWND dialog, BankPanel* panel, const BankControl& row, TQ2CTL_NotifyCallback handler) {
+    return TQ2CTL_CreateImageButton(dialog, row.id, row.x, row.y, kArrowKind, panel->images[row.image],
+                                    panel->images[row.pressedImage], nullptr, handler, panel);
+}
+
+// Where a control's window is kept; the control made from its row.
+HWND* WindowSlot(BankPanel* panel, const BankControl& row) {
+    switch (row.kind) {
+        case kBankList: return &panel->list;
+        case kBankUpArrow: return &panel->upArrow;
+        case kBankSlider: return &panel->slider;
+        default: return &panel->downArrow;
+    }
+}
+
+HWND CreateControl(HWND dialog, BankPanel* panel, const BankControl& row) {
+    switch (row.kind) {
+        case kBankList: return CreateList(dialog, panel, row);
+        case kBankUpArrow: return CreateArrow(dialog, panel, row, OnUpArrow);
+        case kBankSlider: return CreateSlider(dialog, panel, row);
+        default: return CreateArrow(dialog, panel, row, OnDownArrow);
+    }
+}
+
+void Build(HWND dialog, void* user) {
+    BankPanel* panel = PanelOf(user);
+    for (const BankControl& row : kBankControls) *WindowSlot(panel, row) = CreateControl(dialog, panel, row);
     if (panel->list) AddMenuItems(panel->list);
 }
 
-void OnInitDialog(HWND window, BankPanel* panel) {
-    panel->panelWindow = window;
-    AttachPanelObject(window, reinterpret_cast<LPARAM>(panel));
-    SizePanel(window, kPanelWidth, kPanelHeight);
-    MoverInit(&panel->panelMover, window);
-    SetWindowTextA(window, kBankPanelTitle);
-    CreateControls(window, panel);
-}
-
 // Every window of the panel is forgotten: nothing stale is used later.
-void OnDestroy(HWND window, BankPanel* panel) {
-    ReleasePanel(window, &panel->panelTemplate);
-    panel->panelWindow = nullptr;
+void Forget(void* user) {
+    BankPanel* panel = PanelOf(user);
     panel->list = panel->slider = panel->upArrow = panel->downArrow = nullptr;
 }
 
-INT_PTR CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        OnInitDialog(window, PanelOf(reinterpret_cast<void*>(lParam)));
-        return FALSE;  // the focus stays where the controls put it
-    }
-    BankPanel* panel = PanelOf(PanelObject(window));
-    if (!panel) return FALSE;
-    if (message == WM_PAINT) {
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
-        EndPaint(window, &paint);
-        return TRUE;
-    }
-    if (message == WM_DESTROY) {
-        OnDestroy(window, panel);
-        return TRUE;
-    }
-    PanelFrame frame = {panel->images[kPanelImageBackground], &panel->panelMover, nullptr, nullptr, 0, nullptr};
-    INT_PTR result = 0;
-    if (message == WM_RBUTTONDOWN) return TRUE;  // no keep menu here
-    if (PanelFrameMessage(window, message, wParam, lParam, &frame, &result)) {
-        SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
-        return TRUE;
-    }
-    return FALSE;
-}
+HBITMAP Background(void* user) { return PanelOf(user)->images[kPanelImageBackground]; }
+
+// No keep menu here; the focus stays where the controls put it.
+const PanelShape kShape = {kBankPanelTitle, kBankClientWidth, kBankClientHeight, kPanelStyleClipped, FALSE, 0,
+                           nullptr, 0, nullptr, 0, nullptr, Background, nullptr, Build, Forget};
 
 }  // namespace
 
@@ -137,17 +122,13 @@ void InitBankPanel(BankPanel* panel, const HBITMAP images[kBankPanelImageCount])
 }
 
 int OpenBankPanel(HWND owner, BankPanel* panel, EditorView* view) {
-    if (panel->panelWindow && IsWindow(panel->panelWindow)) {
-        BringWindowToTop(panel->panelWindow);
-        return 1;
-    }
     panel->view = view;
     panel->engine = view ? view->engine : nullptr;
-    return OpenPanel(owner, nullptr, &panel->panelTemplate, kPanelStyleClipped, PanelProc, panel) ? 1 : 0;
+    return OpenPanel(owner, &panel->shell, &kShape, panel) ? 1 : 0;
 }
 
 void RefreshBankPanel(BankPanel* panel, int bank, int preset) {
-    if (!panel->panelWindow || !panel->list) return;
+    if (!panel->shell.window || !panel->list) return;
     if (panel->infoWindow && IsWindow(panel->infoWindow)) SendMessageA(panel->infoWindow, WM_CLOSE, 0, 0);
     // The dialog's end may have let the host close the panel meanwhile.
     if (panel->list && IsWindow(panel->list)) TQ2CTL_3DListSelect(panel->list, bank, preset);

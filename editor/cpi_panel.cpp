@@ -6,6 +6,7 @@
 #include "instance/engine.h"
 #include "instance/preset_ops.h"
 #include "editor/panel_frame.h"
+#include "engine/param_index.h"
 #include "widgets/control_state.h"
 #include "widgets/drawing.h"
 #include "widgets/free_control.h"
@@ -55,15 +56,19 @@ void UpdateModeButtons(CpiPanel* panel, int channel) {
     }
 }
 
-void WritePair(Engine* engine, int channel, ColorPair pair) {
-    SetColorDelay(engine, channel + 1, pair.delay);  // each write takes the Engine lock
-    SetColorCoef(engine, channel + 1, pair.coef);
+// The pair to each channel the step names, left first, as one record change.
+void WritePairs(Engine* engine, const CpiEffects* effects) {
+    RecordChange change = {};
+    for (int side = 0; side < 2; ++side) {
+        if (!(effects->writes & (1 << side))) continue;
+        AddFieldWrite(&change, ChannelOfSide(side), kParamColorDelay, effects->pair.delay);
+        AddFieldWrite(&change, ChannelOfSide(side), kParamColorCoef, effects->pair.coef);
+    }
+    if (change.count) ApplyRecordChange(engine, &change, nullptr);
 }
 
 void Apply(CpiPanel* panel, const CpiEffects* effects) {
-    if (panel->engine)
-        for (int channel = 0; channel < 2; ++channel)
-            if (effects->writes & (1 << channel)) WritePair(panel->engine, channel, effects->pair);
+    if (panel->engine) WritePairs(panel->engine, effects);
     for (int channel = 0; channel < 2; ++channel) {
         if (effects->modeButtons[channel]) UpdateModeButtons(panel, channel);
         if (effects->redraw[channel] && panel->padWindows[channel])
@@ -136,7 +141,7 @@ LRESULT OnPadKey(CpiPanel* panel, int channel, HWND pad, WPARAM key, LPARAM lPar
     const CpiPadView* view = &panel->pads.pad[channel];
     switch (key) {
         case VK_TAB:
-            if (panel->window) PostMessageA(panel->window, WM_KEYDOWN, key, lParam);
+            if (panel->shell.window) PostMessageA(panel->shell.window, WM_KEYDOWN, key, lParam);
             break;
         case VK_LEFT: MovePad(panel, channel, view->x - 1, view->y); return 0;
         case VK_UP: MovePad(panel, channel, view->x, view->y - 1); return 0;
@@ -207,80 +212,49 @@ LRESULT PadProc(HWND pad, UINT message, WPARAM wParam, LPARAM lParam, void* user
 
 // ---- The panel window --------------------------------------------------------------
 
-HWND Button(CpiPanel* panel, const ButtonRow& row, int dx) {
+HWND Button(HWND dialog, CpiPanel* panel, const ButtonRow& row, int dx) {
     static const uint32_t kinds[] = {I2P_TOGGLE, I2P_PUSH, I2P_RADIO};
     static const TQ2CTL_NotifyCallback handlers[] = {OnLinkToggle, OnResetButton, OnModeButton};
-    return TQ2CTL_CreateImageButton(panel->window, row.id, row.x + dx, row.y, kinds[row.role],
+    return TQ2CTL_CreateImageButton(dialog, row.id, row.x + dx, row.y, kinds[row.role],
                                     panel->images[kImageUp], panel->images[kImageDown], nullptr,
                                     handlers[row.role], panel);
 }
 
-void CreateControls(CpiPanel* panel) {
-    panel->linkToggle = Button(panel, {kLink, 0, 5, 5}, 0);
+void Build(HWND dialog, void* user) {
+    CpiPanel* panel = PanelOf(user);
+    panel->linkToggle = Button(dialog, panel, {kLink, 0, 5, 5}, 0);
     for (int channel = 0; channel < 2; ++channel) {
         const int dx = kChannelOffset * channel, idShift = 100 * channel;
         for (const ButtonRow& left : kLeftButtons) {
             ButtonRow row = left;
             if (row.role == kReset) {
                 row.id += channel;
-                panel->resetButtons[channel] = Button(panel, row, dx);
+                panel->resetButtons[channel] = Button(dialog, panel, row, dx);
             } else {
                 row.id += idShift;
-                panel->modeButtons[2 * (row.id % 100 - 1) + channel] = Button(panel, row, dx);
+                panel->modeButtons[2 * (row.id % 100 - 1) + channel] = Button(dialog, panel, row, dx);
             }
         }
-        TQ2CTL_CreateFree(panel->window, channel + 1, kPadX + dx, kPadY, kCpiPadSize, kCpiPadSize, PadProc, panel);
+        TQ2CTL_CreateFree(dialog, channel + 1, kPadX + dx, kPadY, kCpiPadSize, kCpiPadSize, PadProc, panel);
     }
-}
-
-void OnInitDialog(HWND dialog, CpiPanel* panel) {
-    panel->window = dialog;
-    AttachPanelObject(dialog, reinterpret_cast<LPARAM>(panel));
-    SizePanel(dialog, kCpiClientWidth, kCpiClientHeight);
-    MoverInit(&panel->mover, dialog);
-    SetWindowTextA(dialog, kTitle);
-    CreateControls(panel);
     RefreshCpiPanel(panel);
-    panel->keepMenu = BuildKeepMenu(kKeepItems, sizeof kKeepItems / sizeof kKeepItems[0]);
 }
 
-void OnDestroy(HWND dialog, CpiPanel* panel) {
-    if (panel->keepMenu) DestroyMenu(panel->keepMenu);
-    panel->keepMenu = nullptr;
-    panel->window = nullptr;
+// The pads forget themselves as their windows go.
+void Forget(void* user) {
+    CpiPanel* panel = PanelOf(user);
     panel->linkToggle = nullptr;
     for (HWND& button : panel->resetButtons) button = nullptr;
     for (HWND& button : panel->modeButtons) button = nullptr;
-    ReleasePanel(dialog, &panel->templateBlock);
 }
 
-INT_PTR CALLBACK CpiPanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        OnInitDialog(dialog, reinterpret_cast<CpiPanel*>(lParam));
-        return TRUE;
-    }
-    CpiPanel* panel = static_cast<CpiPanel*>(PanelObject(dialog));
-    if (!panel) return FALSE;
-    switch (message) {
-        case WM_PAINT:
-            ValidateRect(dialog, nullptr);
-            return TRUE;
-        case WM_COMMAND:
-            if (panel->engine) CpiKeepCommand(KeepMask(panel->engine), LOWORD(wParam));
-            return TRUE;
-        case WM_DESTROY:
-            OnDestroy(dialog, panel);
-            return TRUE;
-        default:
-            break;
-    }
-    const PanelFrame frame = {panel->images[kImageBackground], &panel->mover, panel->keepMenu, kKeepChecks,
-                              sizeof kKeepChecks / sizeof kKeepChecks[0],
-                              panel->engine ? KeepMask(panel->engine) : nullptr};
-    INT_PTR result = 0;
-    if (PanelFrameMessage(dialog, message, wParam, lParam, &frame, &result)) return TRUE;
-    return FALSE;
-}
+HBITMAP Background(void* user) { return PanelOf(user)->images[kImageBackground]; }
+Engine* EngineOf(void* user) { return PanelOf(user)->engine; }
+
+const PanelShape kShape = {kTitle, kCpiClientWidth, kCpiClientHeight, kPanelStyleClipped, TRUE, 0,
+                           kKeepItems, sizeof kKeepItems / sizeof kKeepItems[0], kKeepChecks,
+                           sizeof kKeepChecks / sizeof kKeepChecks[0], CpiKeepCommand, Background, EngineOf, Build,
+                           Forget};
 
 }  // namespace
 
@@ -291,16 +265,12 @@ void InitCpiPanel(CpiPanel* panel, const HBITMAP images[kCpiImageCount]) {
 
 int OpenCpiPanel(HWND owner, CpiPanel* panel, Engine* engine) {
     if (!panel) return 0;
-    if (panel->window && IsWindow(panel->window)) {
-        BringWindowToTop(panel->window);
-        return 1;
-    }
     panel->engine = engine;
-    return OpenPanel(owner, panel->window, &panel->templateBlock, kPanelStyleClipped, CpiPanelProc, panel) ? 1 : 0;
+    return OpenPanel(owner, &panel->shell, &kShape, panel) ? 1 : 0;
 }
 
 int RefreshCpiPanel(CpiPanel* panel) {
-    if (!panel || !panel->window) return 0;
+    if (!panel || !panel->shell.window) return 0;
     if (panel->linkToggle)
         TQ2CTL_SendCommand(panel->linkToggle, TQ2CTL_CMD_SET_VALUE, panel->pads.link == 1 ? 1.0f : 0.0f);
     CpiEffects effects = {};

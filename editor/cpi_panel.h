@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "editor/logic/cpi_pads.h"
-#include "widgets/mover.h"
+#include "editor/panel_frame.h"
 
 struct Engine;
 
@@ -15,19 +15,16 @@ enum { kCpiImageCount = 9 };  // background, button up/down, pads of modes 1..6
 enum { kCpiClientWidth = 340, kCpiClientHeight = 300 };
 
 struct CpiPanel {
-    HWND window;  // none while closed
+    PanelWindow shell;  // the window (none while closed), mover and keep menu
     CpiPads pads; // link, and per channel the shown pair, mode and crosshair
     Engine* engine;
-    HGLOBAL templateBlock;
     HBITMAP images[kCpiImageCount];
-    WindowMover mover;
     HWND linkToggle;
     HWND padWindows[2];     // left, right
     int32_t padFocus[2];    // 1 while the pad has the keyboard focus
     HWND resetButtons[2];
     HWND modeButtons[12];   // mode 1 left, mode 1 right, ... mode 6 right
     int32_t padDragging[2]; // 1 while the left button drags in the pad
-    HMENU keepMenu;
 };
 
 // From the view's creation: bitmaps 510, 502, 503, 511..515, 520.

@@ -129,11 +129,11 @@ void CreateMainControls(EditorView* view) {
 
 void RefreshEditorView(EditorView* view) {
     RepaintBankDisplay(view);
-    if (view->pgi.window) RefreshPgiPanel(view);
-    if (view->cpi.window) RefreshCpiPanel(&view->cpi);
-    if (view->bankPanel.panelWindow && view->engine)
+    if (view->pgi.shell.window) RefreshPgiPanel(view);
+    if (view->cpi.shell.window) RefreshCpiPanel(&view->cpi);
+    if (view->bankPanel.shell.window && view->engine)
         RefreshBankPanel(&view->bankPanel, CurrentBank(view->engine), CurrentPreset(view->engine));
-    if (view->aci.window) RefreshAciPanel(&view->aci);
+    if (view->aci.shell.window) RefreshAciPanel(&view->aci);
     if (view->offSwitch)
         TQ2CTL_SendCommand(view->offSwitch, TQ2CTL_CMD_SET_VALUE,
                            view->engine && GetOffSwitch(view->engine) == 1 ? 1.0f : 0.0f);
@@ -141,16 +141,16 @@ void RefreshEditorView(EditorView* view) {
 
 void RefreshEditorViewFromBankPanel(EditorView* view) {
     RepaintBankDisplay(view);
-    if (view->pgi.window) RefreshPgiPanel(view);
-    if (view->cpi.window) RefreshCpiPanel(&view->cpi);
-    if (view->aci.window) RefreshAciPanel(&view->aci);
+    if (view->pgi.shell.window) RefreshPgiPanel(view);
+    if (view->cpi.shell.window) RefreshCpiPanel(&view->cpi);
+    if (view->aci.shell.window) RefreshAciPanel(&view->aci);
 }
 
 void DestroyEditorView(EditorView* view) {
-    CloseWindowIfAny(view->pgi.window);
-    CloseWindowIfAny(view->cpi.window);
-    CloseWindowIfAny(view->aci.window);
-    CloseWindowIfAny(view->bankPanel.panelWindow);
+    CloseWindowIfAny(view->pgi.shell.window);
+    CloseWindowIfAny(view->cpi.shell.window);
+    CloseWindowIfAny(view->aci.shell.window);
+    CloseWindowIfAny(view->bankPanel.shell.window);
     // The eleven controls in the order bank display, previous preset, next
     // preset, previous bank, next bank, ACI button, off switch, reset,
     // compare, PGi button, CPi button.

@@ -1,6 +1,6 @@
 // The PGi panel: its window, knobs and toggles from the table of
 // editor/logic/pgi_layout.cpp, and the handlers that carry the sign and link
-// rules of editor/logic/pgi_rules.cpp to the Engine's per-field setters.
+// rules of editor/logic/pgi_rules.cpp to the Engine as record changes.
 #include "editor/pgi_panel.h"
 #include <initializer_list>
 #include "instance/engine.h"
@@ -9,6 +9,7 @@
 #include "editor/editor_view.h"
 #include "editor/logic/pgi_layout.h"
 #include "editor/logic/pgi_rules.h"
+#include "engine/param_index.h"
 #include "editor/panel_frame.h"
 #include "widgets/drawing.h"
 #include "widgets/image_button.h"
@@ -34,28 +35,33 @@ EditorView* ViewOf(void* user) { return static_cast<EditorView*>(user); }
 // A control's notification reaches the Engine only while the panel is open
 // with an Engine behind it: not while the panel is being taken down.
 PgiState* OpenState(EditorView* view) {
-    return view && view->engine && view->pgi.window ? &view->pgi : nullptr;
+    return view && view->engine && view->pgi.shell.window ? &view->pgi : nullptr;
 }
 
-// Channel index 0 or 1 of an id 1 or 2; -1 for any other.
+// Side 0 or 1 of an id 1 or 2; -1 for any other.
 int ChannelOf(uint32_t code) {
     const uint32_t id = code & 0xFFFFu;
-    return id == PGI_LEFT || id == PGI_RIGHT ? static_cast<int>(id) - 1 : -1;
+    return id == kLeftChannel || id == kRightChannel ? static_cast<int>(id) - 1 : -1;
 }
 
-// The knobs, toggles, signs and Engine accessors of one level (dry or wet).
+// The knobs, toggles, signs and record field of one level (dry or wet).
 struct LevelGroup {
     HWND* knobs;
     HWND* toggles;
     float* signs;
-    void (*set)(Engine*, int, float);
-    float (*get)(Engine*, int);
+    int param;
 };
 
 LevelGroup Level(PgiState* pgi, int group) {
-    if (group == kPgiGroupWet) return {pgi->wetKnobs, pgi->wetPolarity, pgi->wetSigns, SetWetLevel, GetWetLevel};
-    return {pgi->dryKnobs, pgi->dryPolarity, pgi->drySigns, SetDryLevel, GetDryLevel};
+    if (group == kPgiGroupWet) return {pgi->wetKnobs, pgi->wetPolarity, pgi->wetSigns, kParamWetLevel};
+    return {pgi->dryKnobs, pgi->dryPolarity, pgi->drySigns, kParamDryLevel};
 }
+
+float StoredLevel(Engine* engine, const LevelGroup& level, int channel) {
+    return GetChannelField(engine, channel, level.param);
+}
+
+void Write(Engine* engine, const RecordChange& change) { ApplyRecordChange(engine, &change, nullptr); }
 
 // Sets a knob without notifying; a value outside its range shows at the limit.
 void ShowKnob(HWND knob, float value) {
@@ -80,7 +86,7 @@ int OnPreDelayKnob(void* user, uint32_t code, float value) {
     if (!pgi) return 0;
     const PgiPreDelayChange change = PgiPreDelayKnobChange(pgi->link, static_cast<int>(code & 0xFFFFu));
     if (change.selector < 0) return 0;
-    SetPreDelay(view->engine, change.selector, value);  // one locked write, both channels when linked
+    Write(view->engine, FieldChange(change.selector, kParamPreDelay, value));  // both channels when linked
     if (change.followingKnob) ShowKnob(pgi->preDelayKnobs[change.followingKnob - 1], value);
     return 1;
 }
@@ -91,9 +97,11 @@ int LevelKnob(void* user, uint32_t code, float value, int group) {
     if (!pgi) return 0;
     LevelGroup level = Level(pgi, group);
     const PgiLevelChange change = PgiLevelKnobChange(pgi->link, static_cast<int>(code & 0xFFFFu), value, level.signs);
-    // A linked change is two locked writes: a block may run between them.
-    if (change.writeLeft) level.set(view->engine, PGI_LEFT, change.left);
-    if (change.writeRight) level.set(view->engine, PGI_RIGHT, change.right);
+    // A linked change writes both channels, each with its own sign, as one.
+    RecordChange write = {};
+    if (change.writeLeft) AddFieldWrite(&write, kLeftChannel, level.param, change.left);
+    if (change.writeRight) AddFieldWrite(&write, kRightChannel, level.param, change.right);
+    Write(view->engine, write);
     if (change.followingKnob) ShowKnob(level.knobs[change.followingKnob - 1], value);
     return change.writeLeft || change.writeRight;
 }
@@ -108,8 +116,8 @@ int PolarityToggle(void* user, uint32_t code, float value, int group) {
     const int channel = ChannelOf(code);
     if (!pgi || channel < 0) return 0;
     LevelGroup level = Level(pgi, group);
-    const float stored = level.get(view->engine, channel + 1);
-    level.set(view->engine, channel + 1, PgiToggledLevel(stored, value, &level.signs[channel]));
+    const float stored = StoredLevel(view->engine, level, ChannelOfSide(channel));
+    Write(view->engine, FieldChange(ChannelOfSide(channel), level.param, PgiToggledLevel(stored, value, &level.signs[channel])));
     return 1;
 }
 
@@ -140,7 +148,7 @@ struct ControlSlot {
 };
 
 ControlSlot SlotOf(PgiState* pgi, const PgiControl& row) {
-    const int channel = row.id == PGI_RIGHT ? 1 : 0;
+    const int channel = row.id == kRightChannel ? 1 : 0;
     const bool knob = row.kind == kPgiKnob;
     switch (row.group) {
         case kPgiGroupPreDelay: return {&pgi->preDelayKnobs[channel], OnPreDelayKnob};
@@ -168,91 +176,44 @@ void ForgetControls(PgiState* pgi) {
     }
 }
 
-void OnInitDialog(HWND dialog, EditorView* view) {
-    view->pgi.window = dialog;
-    AttachPanelObject(dialog, reinterpret_cast<LPARAM>(view));
-    SizePanel(dialog, kPgiClientWidth, kPgiClientHeight);
-    MoverInit(&view->pgi.mover, dialog);
-    SetWindowTextA(dialog, kTitle);
+void Build(HWND dialog, void* user) {
+    EditorView* view = ViewOf(user);
     CreateControls(view, dialog);
     RefreshPgiPanel(view);
-    view->pgi.keepMenu = BuildKeepMenu(kKeepItems, sizeof kKeepItems / sizeof kKeepItems[0]);
 }
 
-void OnDestroy(HWND dialog, EditorView* view) {
-    PgiState* pgi = &view->pgi;
-    if (pgi->keepMenu) DestroyMenu(pgi->keepMenu);
-    pgi->keepMenu = nullptr;
-    pgi->window = nullptr;
-    ForgetControls(pgi);
-    ReleasePanel(dialog, &pgi->templateBlock);
-}
+void Forget(void* user) { ForgetControls(&ViewOf(user)->pgi); }
 
 // The background is one row shorter than the client area: the last row
 // repeats the picture's last one.
-void EraseBackground(HDC dc) {
-    HBITMAP background = EditorBitmap(kBmpPgiBackground);
-    TQ2CTL_DrawBitmapWhole(dc, 0, 0, background);
-    int width = 0, height = 0;
-    TQ2CTL_BitmapSize(background, &width, &height);
-    if (height > 0)
-        for (int y = height; y < kPgiClientHeight; ++y) BitBlt(dc, 0, y, width, 1, dc, 0, height - 1, SRCCOPY);
-}
+HBITMAP Background(void*) { return EditorBitmap(kBmpPgiBackground); }
+Engine* EngineOf(void* user) { return ViewOf(user)->engine; }
 
-INT_PTR CALLBACK PgiPanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        OnInitDialog(dialog, reinterpret_cast<EditorView*>(lParam));
-        return TRUE;
-    }
-    EditorView* view = static_cast<EditorView*>(PanelObject(dialog));
-    if (!view) return FALSE;
-    switch (message) {
-        case WM_ERASEBKGND:
-            EraseBackground(reinterpret_cast<HDC>(wParam));
-            SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-            return TRUE;
-        case WM_COMMAND:
-            if (view->engine) PgiKeepCommand(KeepMask(view->engine), LOWORD(wParam));
-            return TRUE;
-        case WM_DESTROY:
-            OnDestroy(dialog, view);
-            return TRUE;
-        default:
-            break;
-    }
-    const PanelFrame frame = {EditorBitmap(kBmpPgiBackground), &view->pgi.mover, view->pgi.keepMenu, kPgiKeepChecks,
-                              PGI_KEEP_CHECK_COUNT, view->engine ? KeepMask(view->engine) : nullptr};
-    INT_PTR result = 0;
-    if (PanelFrameMessage(dialog, message, wParam, lParam, &frame, &result)) return TRUE;
-    return FALSE;  // WM_PAINT too: the default dialog processing
-}
+const PanelShape kShape = {kTitle, kPgiClientWidth, kPgiClientHeight, kPanelStyle, TRUE, 1,
+                           kKeepItems, sizeof kKeepItems / sizeof kKeepItems[0], kPgiKeepChecks, PGI_KEEP_CHECK_COUNT,
+                           PgiKeepCommand, Background, EngineOf, Build, Forget};
 
 }  // namespace
 
 HWND OpenPgiPanel(EditorView* view) {
     if (!view) return nullptr;
-    PgiState* pgi = &view->pgi;
-    if (pgi->window && IsWindow(pgi->window)) {
-        BringWindowToTop(pgi->window);
-        return pgi->window;
-    }
-    return OpenPanel(view->mainWindow, pgi->window, &pgi->templateBlock, kPanelStyle, PgiPanelProc, view);
+    return OpenPanel(view->mainWindow, &view->pgi.shell, &kShape, view);
 }
 
 void RefreshPgiPanel(EditorView* view) {
-    if (!view || !view->pgi.window) return;
+    if (!view || !view->pgi.shell.window) return;
     PgiState* pgi = &view->pgi;
     Engine* engine = view->engine;
     if (engine) {
-        ShowKnob(pgi->preDelayKnobs[0], GetPreDelay(engine, PGI_LEFT));
-        ShowKnob(pgi->preDelayKnobs[1], GetPreDelay(engine, PGI_RIGHT));
+        ShowKnob(pgi->preDelayKnobs[0], GetPreDelay(engine, kLeftChannel));
+        ShowKnob(pgi->preDelayKnobs[1], GetPreDelay(engine, kRightChannel));
     }
     ShowToggle(pgi->linkToggle, pgi->link == 1 ? 1.0f : 0.0f);
     if (!engine) return;
     for (int group : {kPgiGroupWet, kPgiGroupDry}) {
         LevelGroup level = Level(pgi, group);
         for (int channel = 0; channel < 2; ++channel) {
-            const PgiLevelShown shown = PgiShowLevel(level.get(engine, channel + 1));
+            const PgiLevelShown shown = PgiShowLevel(StoredLevel(engine, level, ChannelOfSide(channel)));
             level.signs[channel] = shown.sign;
             ShowToggle(level.toggles[channel], shown.toggle);
             ShowKnob(level.knobs[channel], shown.magnitude);

@@ -1,19 +1,19 @@
 // The PGi panel ("PGi (Pre-delay & Gain Interface)"): pre-delay, dry and wet
 // levels of both channels, each level as a magnitude knob and a polarity
 // toggle, with a link switch and a keep menu. It keeps no copy of the record:
-// every read and write goes through the Engine's per-field getters and
-// setters, which take the Engine lock. Its state lives in the EditorView.
+// it reads through the Engine's per-field getters and writes each change as
+// one record change, under one hold of the Engine lock. Its state lives in the
+// EditorView.
 // User-interface thread.
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include "widgets/mover.h"
+#include "editor/panel_frame.h"
 
 struct EditorView;
 
 struct PgiState {
-    HGLOBAL templateBlock;
-    HWND window;      // none while closed
+    PanelWindow shell;  // the window (none while closed), mover and keep menu
     int32_t link;     // 1: a change of one channel applies to the other; 1 at each opening of the editor
     HWND linkToggle;
     HWND preDelayKnobs[2];  // left, right
@@ -23,8 +23,6 @@ struct PgiState {
     HWND wetPolarity[2];
     float wetSigns[2];      // +1.0 or -1.0: the polarity shown; set by the refresh
     float drySigns[2];
-    WindowMover mover;
-    HMENU keepMenu;
 };
 
 // Opens the panel (owned by the main window) or brings it to the top; returns

@@ -17,22 +17,22 @@ float PgiToggledLevel(float stored, float toggleValue, float* sign) {
 
 PgiLevelChange PgiLevelKnobChange(int link, int id, float x, const float signs[2]) {
     PgiLevelChange change = {0, 0, 0.0f, 0.0f, 0};
-    if (id != PGI_LEFT && id != PGI_RIGHT) return change;
+    if (id != kLeftChannel && id != kRightChannel) return change;
     change.left = x * signs[0];
     change.right = x * signs[1];
     if (link == 1) {
         change.writeLeft = change.writeRight = 1;
-        change.followingKnob = id == PGI_LEFT ? PGI_RIGHT : PGI_LEFT;
+        change.followingKnob = id == kLeftChannel ? kRightChannel : kLeftChannel;
     } else {
-        change.writeLeft = id == PGI_LEFT;
-        change.writeRight = id == PGI_RIGHT;
+        change.writeLeft = id == kLeftChannel;
+        change.writeRight = id == kRightChannel;
     }
     return change;
 }
 
 PgiPreDelayChange PgiPreDelayKnobChange(int link, int id) {
-    if (id != PGI_LEFT && id != PGI_RIGHT) return {-1, 0};
-    if (link == 1) return {PGI_BOTH, id == PGI_LEFT ? PGI_RIGHT : PGI_LEFT};
+    if (id != kLeftChannel && id != kRightChannel) return {-1, 0};
+    if (link == 1) return {kBothChannels, id == kLeftChannel ? kRightChannel : kLeftChannel};
     return {id, 0};
 }
 

@@ -6,9 +6,7 @@
 #pragma once
 #include <cstdint>
 #include "editor/logic/keep_flags.h"
-
-// Channel selectors of the Engine's per-field setters.
-enum { PGI_BOTH = 0, PGI_LEFT = 1, PGI_RIGHT = 2 };
+#include "instance/record_change.h"
 
 // A stored level s as the panel shows it: the knob at |s|, the toggle on
 // (1.0) exactly when s is below zero, the sign -1.0 then and +1.0 otherwise.
@@ -31,11 +29,11 @@ float PgiToggledLevel(float stored, float toggleValue, float* sign);
 struct PgiLevelChange {
     int writeLeft, writeRight;
     float left, right;   // the levels to store
-    int followingKnob;   // PGI_LEFT or PGI_RIGHT: the knob set to x without notifying; 0 none
+    int followingKnob;   // kLeftChannel or kRightChannel: the knob set to x without notifying; 0 none
 };
 PgiLevelChange PgiLevelKnobChange(int link, int id, float x, const float signs[2]);
 
-// What a pre-delay knob (id 1 left, 2 right) writes: selector PGI_BOTH with the
+// What a pre-delay knob (id 1 left, 2 right) writes: selector kBothChannels with the
 // link on (one locked write) and the other knob follows; its own channel with
 // the link off. selector -1 for another id.
 struct PgiPreDelayChange {

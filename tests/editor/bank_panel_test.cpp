@@ -160,7 +160,7 @@ protected:
         ASSERT_NE(list, nullptr);
     }
     void TearDown() override {
-        if (panel->panelWindow) SendMessageA(panel->panelWindow, WM_CLOSE, 0, 0);
+        if (panel->shell.window) SendMessageA(panel->shell.window, WM_CLOSE, 0, 0);
         Pump();
         delete view;
         DestroyEngine(&engine);
@@ -193,7 +193,7 @@ protected:
 HWND BankPanelTest::main = nullptr;
 
 TEST_F(BankPanelTest, OpensWithItsControlsAtTheirPlaces) {
-    HWND window = panel->panelWindow;
+    HWND window = panel->shell.window;
     EXPECT_EQ(Text(window), "PRESET & BANK Interface");
     RECT client;
     GetClientRect(window, &client);
@@ -220,7 +220,7 @@ TEST_F(BankPanelTest, OpensWithItsControlsAtTheirPlaces) {
     EXPECT_EQ(GetDlgCtrlID(panel->slider), 51);
     // A second opening brings the same window to the top.
     EXPECT_EQ(OpenBankPanel(main, panel, view), 1);
-    EXPECT_EQ(panel->panelWindow, window);
+    EXPECT_EQ(panel->shell.window, window);
 }
 
 // The pixel of a bitmap, read through a memory device context.
@@ -534,12 +534,12 @@ TEST_F(BankPanelTest, RefreshClosesTheInfoDialogAndMovesTheList) {
 }
 
 TEST_F(BankPanelTest, ClosingThePanelInsideAMessageBoxLeavesNothingStale) {
-    closing = panel->panelWindow;
+    closing = panel->shell.window;
     UINT_PTR timer = SetTimer(nullptr, 0, 300, CloseLater);
     ASSERT_NE(timer, 0u);
     Menu(kCmdResetBank);  // the question's loop runs the timer
     EXPECT_FALSE(IsWindow(closing));
-    EXPECT_EQ(panel->panelWindow, nullptr);
+    EXPECT_EQ(panel->shell.window, nullptr);
     EXPECT_EQ(panel->list, nullptr);
     EXPECT_EQ(panel->slider, nullptr);
     EXPECT_EQ(panel->upArrow, nullptr);

@@ -1,6 +1,6 @@
-// The frame every pop-up panel is built on: the in-memory template, the
-// sizing to a client area, single-instance opening, the keep menu's items and
-// check marks, and the release of the template.
+// The frame every pop-up panel is built on: the shared procedure's opening
+// (once, sized to its client area, titled, owned), its handlers called once
+// each, closing, and the keep menu's items and check marks.
 #include <windows.h>
 #include <gtest/gtest.h>
 #include "editor/panel_frame.h"
@@ -8,37 +8,19 @@
 namespace {
 
 struct TestPanel {
-    HWND window;
-    HGLOBAL templateBlock;
-    int clientWidth, clientHeight;
-    int initCalls;
-    int destroyCalls;
+    PanelWindow shell;
+    int buildCalls;
+    int forgetCalls;
+    HWND builtIn;
 };
 
-INT_PTR CALLBACK TestPanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    TestPanel* panel = static_cast<TestPanel*>(PanelObject(dialog));
-    switch (message) {
-    case WM_INITDIALOG:
-        panel = reinterpret_cast<TestPanel*>(lParam);
-        panel->window = dialog;
-        AttachPanelObject(dialog, lParam);
-        SizePanel(dialog, panel->clientWidth, panel->clientHeight);
-        ++panel->initCalls;
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(dialog);
-        return TRUE;
-    case WM_DESTROY:
-        if (panel) {
-            ++panel->destroyCalls;
-            panel->window = nullptr;
-            ReleasePanel(dialog, &panel->templateBlock);
-        }
-        return TRUE;
-    default:
-        return FALSE;
-    }
+void Build(HWND dialog, void* user) {
+    TestPanel* panel = static_cast<TestPanel*>(user);
+    ++panel->buildCalls;
+    panel->builtIn = dialog;
 }
+void Forget(void* user) { ++static_cast<TestPanel*>(user)->forgetCalls; }
+HBITMAP NoBackground(void*) { return nullptr; }
 
 class PanelFrameTest : public ::testing::Test {
 protected:
@@ -59,35 +41,37 @@ protected:
     HWND owner = nullptr;
 };
 
-TEST_F(PanelFrameTest, OpensOnceSizedToItsClientAreaWithoutKeepingItsTemplate) {
+TEST_F(PanelFrameTest, OpensOnceSizedToItsClientAreaAndClosesWhole) {
     const struct {
         DWORD style;
         int width, height;
     } cases[] = {{kPanelStyle, 565, 400}, {kPanelStyle, 376, 106}, {kPanelStyleClipped, 340, 300}};
     for (const auto& c : cases) {
+        const PanelShape shape = {"Test panel", c.width, c.height, c.style, TRUE, 0, nullptr, 0, nullptr, 0,
+                                  nullptr, NoBackground, nullptr, Build, Forget};
         TestPanel panel = {};
-        panel.clientWidth = c.width;
-        panel.clientHeight = c.height;
-        HWND window = OpenPanel(owner, panel.window, &panel.templateBlock, c.style, TestPanelProc, &panel);
+        HWND window = OpenPanel(owner, &panel.shell, &shape, &panel);
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window, panel.window);
-        EXPECT_EQ(panel.templateBlock, nullptr);  // freed once the dialog was made
+        EXPECT_EQ(window, panel.shell.window);
+        EXPECT_EQ(panel.builtIn, window);
         EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & c.style, c.style);
         EXPECT_EQ(GetWindow(window, GW_OWNER), owner);
+        char title[32];
+        GetWindowTextA(window, title, sizeof title);
+        EXPECT_STREQ(title, "Test panel");
         RECT client;
         GetClientRect(window, &client);
         EXPECT_EQ(client.right, c.width);
         EXPECT_EQ(client.bottom, c.height);
 
         // Opening again brings the same window forward and builds nothing.
-        EXPECT_EQ(OpenPanel(owner, panel.window, &panel.templateBlock, c.style, TestPanelProc, &panel), window);
-        EXPECT_EQ(panel.initCalls, 1);
+        EXPECT_EQ(OpenPanel(owner, &panel.shell, &shape, &panel), window);
+        EXPECT_EQ(panel.buildCalls, 1);
 
         SendMessageA(window, WM_CLOSE, 0, 0);
         EXPECT_FALSE(IsWindow(window));
-        EXPECT_EQ(panel.window, nullptr);
-        EXPECT_EQ(panel.templateBlock, nullptr);
-        EXPECT_EQ(panel.destroyCalls, 1);
+        EXPECT_EQ(panel.shell.window, nullptr);
+        EXPECT_EQ(panel.forgetCalls, 1);
     }
 }
 

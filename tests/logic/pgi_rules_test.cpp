@@ -43,20 +43,20 @@ TEST(PgiRules, ToggleFlipsOnlyTheSignAndTurnsZeroIntoMinusZero) {
 
 TEST(PgiRules, LevelKnobsWriteWithEachChannelsSignAndFollowWhenLinked) {
     const float leftOffRightOn[2] = {1.0f, -1.0f};
-    PgiLevelChange linked = PgiLevelKnobChange(1, PGI_LEFT, 0.6f, leftOffRightOn);
+    PgiLevelChange linked = PgiLevelKnobChange(1, kLeftChannel, 0.6f, leftOffRightOn);
     EXPECT_TRUE(linked.writeLeft && linked.writeRight);
     EXPECT_EQ(linked.left, 0.6f);
     EXPECT_EQ(linked.right, -0.6f);
-    EXPECT_EQ(linked.followingKnob, PGI_RIGHT);
-    EXPECT_EQ(PgiLevelKnobChange(1, PGI_RIGHT, 0.6f, leftOffRightOn).followingKnob, PGI_LEFT);
+    EXPECT_EQ(linked.followingKnob, kRightChannel);
+    EXPECT_EQ(PgiLevelKnobChange(1, kRightChannel, 0.6f, leftOffRightOn).followingKnob, kLeftChannel);
 
     const float bothOn[2] = {-1.0f, -1.0f};
-    PgiLevelChange alone = PgiLevelKnobChange(0, PGI_LEFT, 0.8f, bothOn);
+    PgiLevelChange alone = PgiLevelKnobChange(0, kLeftChannel, 0.8f, bothOn);
     EXPECT_TRUE(alone.writeLeft);
     EXPECT_FALSE(alone.writeRight);
     EXPECT_EQ(alone.left, -0.8f);
     EXPECT_EQ(alone.followingKnob, 0);
-    PgiLevelChange right = PgiLevelKnobChange(0, PGI_RIGHT, 0.5f, leftOffRightOn);
+    PgiLevelChange right = PgiLevelKnobChange(0, kRightChannel, 0.5f, leftOffRightOn);
     EXPECT_FALSE(right.writeLeft);
     EXPECT_TRUE(right.writeRight);
     EXPECT_EQ(right.right, -0.5f);
@@ -66,12 +66,12 @@ TEST(PgiRules, LevelKnobsWriteWithEachChannelsSignAndFollowWhenLinked) {
 }
 
 TEST(PgiRules, LinkedPreDelayIsOneWriteToBothChannels) {
-    EXPECT_EQ(PgiPreDelayKnobChange(1, PGI_RIGHT).selector, PGI_BOTH);
-    EXPECT_EQ(PgiPreDelayKnobChange(1, PGI_RIGHT).followingKnob, PGI_LEFT);
-    EXPECT_EQ(PgiPreDelayKnobChange(1, PGI_LEFT).followingKnob, PGI_RIGHT);
-    EXPECT_EQ(PgiPreDelayKnobChange(0, PGI_LEFT).selector, PGI_LEFT);
-    EXPECT_EQ(PgiPreDelayKnobChange(0, PGI_RIGHT).selector, PGI_RIGHT);
-    EXPECT_EQ(PgiPreDelayKnobChange(0, PGI_RIGHT).followingKnob, 0);
+    EXPECT_EQ(PgiPreDelayKnobChange(1, kRightChannel).selector, kBothChannels);
+    EXPECT_EQ(PgiPreDelayKnobChange(1, kRightChannel).followingKnob, kLeftChannel);
+    EXPECT_EQ(PgiPreDelayKnobChange(1, kLeftChannel).followingKnob, kRightChannel);
+    EXPECT_EQ(PgiPreDelayKnobChange(0, kLeftChannel).selector, kLeftChannel);
+    EXPECT_EQ(PgiPreDelayKnobChange(0, kRightChannel).selector, kRightChannel);
+    EXPECT_EQ(PgiPreDelayKnobChange(0, kRightChannel).followingKnob, 0);
     EXPECT_EQ(PgiPreDelayKnobChange(1, 0).selector, -1);
 }
 
