@@ -77,20 +77,10 @@ void OnKnob(AciPanel* panel, int group, int channel, uint32_t code, float value)
     if (linked) Redraw(Display(panel, kind, 1 - channel));
 }
 
-int OnLeftRefKnob(void* user, uint32_t code, float value) {
-    OnKnob(PanelOf(user), kAciGroupRefKnobs, 0, code, value);
-    return 1;
-}
-int OnRightRefKnob(void* user, uint32_t code, float value) {
-    OnKnob(PanelOf(user), kAciGroupRefKnobs, 1, code, value);
-    return 1;
-}
-int OnLeftDecayKnob(void* user, uint32_t code, float value) {
-    OnKnob(PanelOf(user), kAciGroupDecayKnobs, 0, code, value);
-    return 1;
-}
-int OnRightDecayKnob(void* user, uint32_t code, float value) {
-    OnKnob(PanelOf(user), kAciGroupDecayKnobs, 1, code, value);
+// One handler for each group and side: the ids repeat across them.
+template <int group, int side>
+int OnKnobOf(void* user, uint32_t code, float value) {
+    OnKnob(PanelOf(user), group, side, code, value);
     return 1;
 }
 
@@ -129,8 +119,9 @@ int OnRightRange(void* user, uint32_t code, float) {
 }
 
 TQ2CTL_NotifyCallback KnobHandler(const AciControl& knob) {
-    if (knob.group == kAciGroupRefKnobs) return knob.channel ? OnRightRefKnob : OnLeftRefKnob;
-    return knob.channel ? OnRightDecayKnob : OnLeftDecayKnob;
+    if (knob.group == kAciGroupRefKnobs)
+        return knob.channel ? OnKnobOf<kAciGroupRefKnobs, 1> : OnKnobOf<kAciGroupRefKnobs, 0>;
+    return knob.channel ? OnKnobOf<kAciGroupDecayKnobs, 1> : OnKnobOf<kAciGroupDecayKnobs, 0>;
 }
 
 // ---- Building -------------------------------------------------------------------

@@ -6,13 +6,13 @@
 
 // The panel's pictures: list background 541, arrows 542..545, track 540.
 enum BankPanelImage {
-    kPanelImageBackground = 0,
-    kPanelImageUpArrowUp = 1,
-    kPanelImageUpArrowDown = 2,
-    kPanelImageDownArrowUp = 3,
-    kPanelImageDownArrowDown = 4,
-    kPanelImageSliderTrack = 5,
-    kBankPanelImageCount = 6
+    kPanelImageBackground,
+    kPanelImageUpArrowUp,
+    kPanelImageUpArrowDown,
+    kPanelImageDownArrowUp,
+    kPanelImageDownArrowDown,
+    kPanelImageSliderTrack,
+    kBankPanelImageCount
 };
 
 enum BankControlKind { kBankList, kBankUpArrow, kBankSlider, kBankDownArrow };
