@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sndfile.h>
+#include <dirent.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -61,8 +65,9 @@ protected:
     }
     std::string Path(const std::string& name) const { return dir + "/" + name; }
 
-    // Runs nimbo-render with the arguments; stdout and stderr into files.
-    Result Run(const std::vector<std::string>& args) {
+    // Starts nimbo-render with the arguments; stdout and stderr go to the
+    // descriptors given, or into files when they are -1.
+    pid_t Start(const std::vector<std::string>& args, int out = -1, int err = -1) {
         std::string program = ProgramFolder() + "/nimbo-render";
         std::vector<char*> argv;
         std::vector<std::string> all = {program};
@@ -71,19 +76,47 @@ protected:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, Path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, Path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid;
-        Result result{-1, "", ""};
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
+        if (out >= 0)
+            posix_spawn_file_actions_adddup2(&actions, out, 1);
+        else
+            posix_spawn_file_actions_addopen(&actions, 1, Path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err >= 0)
+            posix_spawn_file_actions_adddup2(&actions, err, 2);
+        else
+            posix_spawn_file_actions_addopen(&actions, 2, Path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    // Waits for it; the exit code (-1 when a signal ended it), its outputs
+    // and, when asked, what it used.
+    Result Finish(pid_t pid, struct rusage* usage = nullptr) {
+        Result result{-1, "", ""};
+        struct rusage ignored;
+        int status = 0;
+        if (pid > 0 && wait4(pid, &status, 0, usage ? usage : &ignored) == pid)
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.out = ReadText(Path("stdout.txt"));
         result.err = ReadText(Path("stderr.txt"));
         return result;
+    }
+
+    Result Run(const std::vector<std::string>& args) { return Finish(Start(args)); }
+
+    // The names in the scratch folder, the runs' own files left out.
+    std::vector<std::string> Listing() {
+        std::vector<std::string> names;
+        if (DIR* folder = opendir(dir.c_str())) {
+            while (dirent* entry = readdir(folder)) {
+                std::string name = entry->d_name;
+                if (name != "." && name != ".." && name != "stdout.txt" && name != "stderr.txt") names.push_back(name);
+            }
+            closedir(folder);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::string dir;
@@ -192,6 +225,24 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
     struct stat whole;
     ASSERT_EQ(stat(Path("cut.flac").c_str(), &whole), 0);
     ASSERT_EQ(truncate(Path("cut.flac").c_str(), whole.st_size / 2), 0);
+    // A WAV and an AIFF file cut 5000 frames short of the 8820 their headers declare.
+    for (const char* name : {"cut.wav", "cut.aif"}) {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 2;
+        info.format = (name[5] == 'w' ? SF_FORMAT_WAV : SF_FORMAT_AIFF) | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(Path(name).c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr);
+        sf_writef_float(file, noise.samples.data(), 8820);
+        sf_close(file);
+        ASSERT_EQ(stat(Path(name).c_str(), &whole), 0);
+        ASSERT_EQ(truncate(Path(name).c_str(), whole.st_size - 4 * 5000), 0);
+    }
+    WriteSound(Path("mono.wav"), Impulse(44100, 1, 0.2, SF_FORMAT_PCM_16));
+    ASSERT_EQ(mkdir(Path("a").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(Path("b").c_str(), 0755), 0);
+    WriteSound(Path("a/x.wav"), Impulse(44100, 2, 0.1, SF_FORMAT_PCM_16));
+    WriteSound(Path("b/x.wav"), Impulse(44100, 2, 0.1, SF_FORMAT_PCM_16));
 
     struct Case {
         std::vector<std::string> args;
@@ -203,6 +254,19 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
     const Case cases[] = {
         {{"--preset", "abc"}, 2, "--preset: 'abc' is not a preset number (1 to 73", ""},
         {{"--preset", "0"}, 2, "--preset: '0'", ""},
+        {{"--preset", "0", "--bank", Path("three.bnk")}, 2,
+         "--preset: '0' is not a preset number (1 up to the number of presets in the --bank file)", ""},
+        {{"--wet", "7"}, 2, "--wet: '7' is not a level (-512 to +6 dB)", ""},
+        {{"--dry=-600"}, 2, "--dry: '-600' is not a level (-512 to +6 dB)", ""},
+        {{"--gain", "loud"}, 2, "--gain: 'loud' is not a gain (-100 to +40 dB)", ""},
+        {{"--normalize=3"}, 2, "--normalize: '3' is not a peak level (-100 to 0 dBFS)", ""},
+        {{"--gain", "3", "--normalize"}, 2, "--gain and --normalize: give one of them", ""},
+        {{"--quiet=yes"}, 2, "--quiet takes no value", ""},
+        {{"--input", "", "--output", out}, 2, "--input: the file name is empty", out},
+        {{"--input", Path("six.wav"), Path("low.wav"), "--output", out}, 2, "--input: 2 files need --output-dir DIR",
+         out},
+        {{"--input", Path("a/x.wav"), Path("b/x.wav"), "--output-dir", Path("both")}, 2,
+         "--output-dir: two inputs would both be rendered to " + Path("both/x.wav"), Path("both/x.wav")},
         {{"--preset", "74"}, 2, "--preset: 74 is not a factory preset (1 to 73)", ""},
         {{"--bogus"}, 2, "unknown option '--bogus'", ""},
         {{"song.wav"}, 2, "'song.wav' is not an option: files go after --input, --output", ""},
@@ -222,6 +286,14 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
         {{"--bank", Path("not-a-bank.bnk"), "--list-presets"}, 1, "not-a-bank.bnk: not a bank file", ""},
         {{"--bank", Path("three.bnk"), "--preset", "4", "--input", Path("six.wav"), "--output", out}, 2,
          "--preset: 4 is not in", out},
+        {{"--input", Path("cut.wav"), "--output", out}, 1,
+         "cut.wav: the header declares 8820 frames but the file holds 3820 (the file is damaged or cut short)", out},
+        {{"--input", Path("cut.aif"), "--output", out}, 1,
+         "cut.aif: the header declares 8820 frames but the file holds 3820", out},
+        {{"--input", Path("six.wav"), "--bank", Path("missing.bnk"), "--output", out}, 1,
+         "missing.bnk: cannot open the bank file (No such file or directory)", out},
+        {{"--input", Path("six.wav"), "--plugin", Path("missing.so"), "--output", out}, 1,
+         "cannot load the plug-in " + Path("missing.so") + " (", out},
         {{"--input", Path("cut.flac"), "--output", out}, 1,
          "of the 44100 frames it declares could be read (the file is damaged or cut short)", out},
         {{"--input", Path("six.wav"), "--output", Path("six.wav")}, 2,
@@ -238,7 +310,10 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
          ""},
         {{"--chunk", Path("escapes.chunk"), "--input", Path("six.wav"), "--output", out, "--tail", "0"}, 0,
          "out:preset \"" + std::string(23, '?') + "\")", ""},
+        {{"--input", Path("mono.wav"), "--output", out, "--tail", "0"}, 0,
+         "mono.wav is mono: it feeds both inputs of the plug-in", ""},
         {{"--list-presets"}, 0, "out:73  R1 Cavern 1", ""},
+        {{"--version"}, 0, "out:nimbo-render 1.0.0 (libsndfile-", ""},
         {{"--list-presets", "--bank", Path("three.bnk")}, 0, "out:  2  R1 Large Room 2 lake", ""},
         {{"--help"}, 0, "out:exit codes: 0 done, 1 a file failed, 2 a bad argument", ""},
     };
@@ -429,18 +504,23 @@ TEST_F(Render, KeepsTheInputsFormatDithersSixteenBitsAndClipsWithoutWrapping) {
     }
 }
 
-TEST_F(Render, AnAutomaticTailEndsOneQuietSecondAfterTheSoundHasDied) {
+// The default tail: until the output has stayed 90 dB below the input's peak
+// for a second, then cut one second after the last louder frame. Every
+// factory preset ends in silence this way, well before the 60 s cap.
+TEST_F(Render, TheDefaultTailEndsOneQuietSecondAfterTheSoundHasDiedOnEveryFactoryPreset) {
     WriteSound(Path("in.wav"), Impulse(44100, 2, 0.5, SF_FORMAT_FLOAT));
-    for (int preset : {1, 73}) {  // a short plate and the longest hall
+    const float floor = 0.5f * std::pow(10.0f, -90.0f / 20.0f);
+    size_t longest = 0;
+    for (int preset = 1; preset <= kFactoryPresetCount; ++preset) {
         SCOPED_TRACE(preset);
-        Result result = Run({"--input", Path("in.wav"), "--output", Path("out.wav"), "--preset", std::to_string(preset),
-                             "--tail", "auto"});
+        Result result = Run({"--input", Path("in.wav"), "--output", Path("out.wav"), "--preset", std::to_string(preset)});
         ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err.find("automatic tail ends"), std::string::npos) << result.err;
         Sound out = ReadSound(Path("out.wav"));
-        ASSERT_GT(out.Frames(), static_cast<size_t>(1.0 * 44100));
-        ASSERT_LT(out.Frames(), static_cast<size_t>(60.5 * 44100));
-        // The last second stays below -90 dBFS; the 10 ms before it do not.
-        const float floor = std::pow(10.0f, -90.0f / 20.0f);
+        ASSERT_GE(out.Frames(), static_cast<size_t>(0.5 * 44100));  // never shorter than the input
+        ASSERT_LT(out.Frames(), static_cast<size_t>(30 * 44100));
+        longest = std::max(longest, out.Frames());
+        // The last second stays below the floor; the 10 ms before it do not.
         const size_t end = out.samples.size(), second = 2 * 44100, window = 2 * 441;
         float lastSecond = 0.0f, before = 0.0f;
         for (size_t i = end - second; i < end; ++i) lastSecond = std::max(lastSecond, std::fabs(out.samples[i]));
@@ -448,6 +528,7 @@ TEST_F(Render, AnAutomaticTailEndsOneQuietSecondAfterTheSoundHasDied) {
         EXPECT_LT(lastSecond, floor);
         EXPECT_GE(before, floor);
     }
+    EXPECT_GT(longest, static_cast<size_t>(6 * 44100));  // the long halls ring for seconds
 }
 
 }  // namespace

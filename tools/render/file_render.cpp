@@ -189,7 +189,7 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
                      format == SampleFormat::kFloat ? ", kept as they are in the float file" : ", clipped at full scale");
     if (!options.quiet)
         std::fprintf(target.toStdout ? stderr : stdout, "wrote %s (%lld frames at %d Hz, %s, preset \"%s\")\n",
-                     target.toStdout ? "the standard output" : output.c_str(), static_cast<long long>(result.frames),
+                     target.name == "-" ? "the standard output" : output.c_str(), static_cast<long long>(result.frames),
                      rate, FormatName(format), PrintableText(record.name, kPresetNameSize).c_str());
     return kExitOk;
 }

@@ -142,16 +142,16 @@ int64_t ReadInputFrames(InputFile* file, float* left, float* right, int64_t fram
         if (got < want) break;
     }
     file->framesRead += done;
-    if (done < frames && sf_error(file->sound) != SF_ERR_NO_ERROR) {
-        *error = file->path + ": reading failed after " + std::to_string(file->framesRead) + " frames (" +
-                 sf_strerror(file->sound) + "); the file is damaged";
-        return -1;
-    }
     if (done < frames && file->frames >= 0 && file->framesRead < file->frames) {
         // A damaged or cut-short file declares more than it holds: rendering
         // the part that reads would drop the rest without a word.
         *error = file->path + ": only " + std::to_string(file->framesRead) + " of the " + std::to_string(file->frames) +
                  " frames it declares could be read (the file is damaged or cut short)";
+        return -1;
+    }
+    if (done < frames && sf_error(file->sound) != SF_ERR_NO_ERROR) {
+        *error = file->path + ": reading failed after " + std::to_string(file->framesRead) + " frames (" +
+                 sf_strerror(file->sound) + "); the file is damaged";
         return -1;
     }
     return done;

@@ -117,6 +117,9 @@ int CheckOutputTarget(const std::string& name, const std::vector<ReadFile>& read
                                           ", and the render would replace it; give the output another name");
     if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) {
         target->stream = true;
+        // /dev/stdout and the like: the summary must not follow the sound.
+        struct stat out;
+        target->toStdout = fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == info.st_dev && out.st_ino == info.st_ino;
         return 1;
     }
     if (!S_ISREG(info.st_mode))
@@ -137,7 +140,7 @@ int CheckOutputTarget(const std::string& name, const std::vector<ReadFile>& read
 }
 
 int OpenOutputTarget(OutputTarget* target, std::string* error) {
-    if (target->toStdout) {
+    if (target->name == "-") {
         target->descriptor = STDOUT_FILENO;
         return 1;
     }

@@ -30,7 +30,7 @@ struct OutputTarget {
     std::string temporary;    // while a file is being written
     int descriptor = -1;
     bool stream = false;      // written in place: "-", a pipe, a character device
-    bool toStdout = false;    // "-": the summary goes to stderr
+    bool toStdout = false;    // "-", or a name of the standard output: the summary goes to stderr
     int type = 0;             // SF_FORMAT_WAV, SF_FORMAT_FLAC or SF_FORMAT_AIFF, from the name
     bool replaces = false;    // an existing file is replaced: keep its mode and owner
     mode_t mode = 0;
