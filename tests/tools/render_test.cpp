@@ -3,6 +3,7 @@
 // output formats with their dither and clipping, the automatic tail.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sndfile.h>
 #include <dirent.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -150,8 +152,10 @@ Sound ReadSound(const std::string& path) {
     sound.channels = info.channels;
     sound.format = info.format & SF_FORMAT_SUBMASK;
     sound.type = info.format & SF_FORMAT_TYPEMASK;
-    sound.samples.resize(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_float(file, sound.samples.data(), info.frames);
+    // Read to the end: a stream's header may not know its length.
+    std::vector<float> block(4096 * static_cast<size_t>(info.channels));
+    for (sf_count_t got; (got = sf_readf_float(file, block.data(), 4096)) > 0;)
+        sound.samples.insert(sound.samples.end(), block.begin(), block.begin() + got * info.channels);
     sf_close(file);
     return sound;
 }
@@ -529,6 +533,345 @@ TEST_F(Render, TheDefaultTailEndsOneQuietSecondAfterTheSoundHasDiedOnEveryFactor
         EXPECT_GE(before, floor);
     }
     EXPECT_GT(longest, static_cast<size_t>(6 * 44100));  // the long halls ring for seconds
+}
+
+std::string Bytes(const std::string& path) { return ReadText(path); }
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Every byte from a descriptor until its writer closes it.
+std::string Drain(int descriptor) {
+    std::string bytes;
+    char buffer[65536];
+    for (ssize_t got; (got = read(descriptor, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    return bytes;
+}
+
+// The output may be any path: only a regular file (or a new name) is ever
+// replaced, a link's file rather than the link, and never a file the render
+// reads; no temporary file outlives a run.
+TEST_F(Render, NeverReplacesOrChangesAFileOtherThanTheRegularOutput) {
+    WriteSound(Path("in.wav"), Impulse(44100, 2, 0.2, SF_FORMAT_PCM_16));
+    WriteThreePresetBank(Path("three.bnk"));
+    PresetRecord record;
+    BuildFactoryRecord(FactoryEntry(2), &record);
+    WriteBytes(Path("p.chunk"), &record, sizeof record);
+    const std::string plugin = Bytes(ProgramFolder() + "/Nimbo-V1.so");
+    WriteBytes(Path("plugin.so"), plugin.data(), plugin.size());
+    Sound noise{44100, 2, SF_FORMAT_PCM_16, std::vector<float>(2 * 44100)};
+    for (size_t i = 0; i < noise.samples.size(); ++i) noise.samples[i] = 0.3f * std::sin(0.37f * i * i);
+    WriteSound(Path("cut.flac"), noise);
+    struct stat whole;
+    ASSERT_EQ(stat(Path("cut.flac").c_str(), &whole), 0);
+    ASSERT_EQ(truncate(Path("cut.flac").c_str(), whole.st_size / 2), 0);
+    ASSERT_EQ(mkdir(Path("folder").c_str(), 0755), 0);
+    ASSERT_EQ(Run({"--input", Path("in.wav"), "--output", Path("reference.wav"), "--tail", "0.5"}).exitCode, 0);
+    const Sound reference = ReadSound(Path("reference.wav"));
+    ASSERT_GT(reference.Frames(), 0u);
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;  // besides --tail 0.5
+        int exitCode;
+        std::string message;
+        std::string untouched;  // a file whose bytes and mode stay as they were
+        std::string rendered;   // a file that holds the render afterwards
+    };
+    const Case cases[] = {
+        {"a link to a file: the file is replaced, the link kept", {"--input", Path("in.wav"), "--output", Path("link.wav")},
+         0, "", "", Path("target.wav")},
+        {"a write-protected file", {"--input", Path("in.wav"), "--output", Path("protected.wav")}, 1,
+         "protected.wav: the file is write-protected (mode 0444), so it was not replaced", Path("protected.wav"), ""},
+        {"the input through a hard link", {"--input", Path("in.wav"), "--output", Path("hard.wav")}, 2,
+         "is the --input file", Path("in.wav"), ""},
+        {"the input through a symbolic link", {"--input", Path("in.wav"), "--output", Path("soft.wav")}, 2,
+         "is the --input file", Path("in.wav"), ""},
+        {"the bank", {"--input", Path("in.wav"), "--bank", Path("three.bnk"), "--output", Path("three.bnk")}, 2,
+         "is the --bank file", Path("three.bnk"), ""},
+        {"the chunk", {"--input", Path("in.wav"), "--chunk", Path("p.chunk"), "--output", Path("p.chunk")}, 2,
+         "is the --chunk file", Path("p.chunk"), ""},
+        {"the plug-in", {"--input", Path("in.wav"), "--plugin", Path("plugin.so"), "--output", Path("plugin.so")}, 2,
+         "is the --plugin file", Path("plugin.so"), ""},
+        {"a link to nothing", {"--input", Path("in.wav"), "--output", Path("dangling.wav")}, 2,
+         "dangling.wav is a link to nothing", "", ""},
+        {"a folder", {"--input", Path("in.wav"), "--output", Path("folder")}, 2, "folder is a folder", "", ""},
+        {"a render that fails part-way", {"--input", Path("cut.flac"), "--output", Path("new.wav")}, 1,
+         "frames it declares could be read", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Fresh fixtures for each case.
+        for (const char* name : {"link.wav", "target.wav", "protected.wav", "hard.wav", "soft.wav", "dangling.wav"})
+            std::remove(Path(name).c_str());
+        WriteBytes(Path("target.wav"), "old", 3);
+        ASSERT_EQ(chmod(Path("target.wav").c_str(), 0640), 0);
+        ASSERT_EQ(symlink(Path("target.wav").c_str(), Path("link.wav").c_str()), 0);
+        WriteBytes(Path("protected.wav"), "keep", 4);
+        ASSERT_EQ(chmod(Path("protected.wav").c_str(), 0444), 0);
+        ASSERT_EQ(link(Path("in.wav").c_str(), Path("hard.wav").c_str()), 0);
+        ASSERT_EQ(symlink(Path("in.wav").c_str(), Path("soft.wav").c_str()), 0);
+        ASSERT_EQ(symlink(Path("gone.wav").c_str(), Path("dangling.wav").c_str()), 0);
+        const std::string before = c.untouched.empty() ? "" : Bytes(c.untouched);
+        const mode_t modeBefore = c.untouched.empty() ? 0 : ModeOf(c.untouched);
+
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--tail", "0.5"});
+        Result result = Run(args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        if (!c.untouched.empty()) {
+            EXPECT_TRUE(Bytes(c.untouched) == before);
+            EXPECT_EQ(ModeOf(c.untouched), modeBefore);
+        }
+        if (!c.rendered.empty()) {
+            EXPECT_EQ(ReadSound(c.rendered).samples, reference.samples);
+            EXPECT_EQ(ModeOf(c.rendered), 0640u);  // the replaced file's mode
+            struct stat link;
+            ASSERT_EQ(lstat(Path("link.wav").c_str(), &link), 0);
+            EXPECT_TRUE(S_ISLNK(link.st_mode));
+        }
+        EXPECT_FALSE(Exists(Path("gone.wav")));
+        EXPECT_FALSE(Exists(Path("new.wav")));
+        for (const std::string& name : Listing()) EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
+    }
+}
+
+// "-", a FIFO and a character device are written in place as a stream; what a
+// reader gets from the pipe holds the same samples as the file would.
+TEST_F(Render, WritesWavAndFlacToAPipeWithTheSamplesOfAFile) {
+    WriteSound(Path("in.wav"), Impulse(44100, 2, 0.3, SF_FORMAT_PCM_24));
+    struct Case {
+        const char* output;  // "-" or the name of a FIFO
+        const char* fileName;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"-", "file.wav", {"--tail", "0.5", "--format", "pcm16"}},  // the length known in advance
+        {"-", "file.wav", {"--format", "float"}},                    // the automatic tail: not known
+        {"fifo", "file.wav", {"--tail", "1"}},
+        {"fifo.flac", "file.flac", {"--tail", "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.output << " " << c.args[1]);
+        std::vector<std::string> args = {"--input", Path("in.wav"), "--output", Path(c.fileName)};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ASSERT_EQ(Run(args).exitCode, 0);
+        const Sound file = ReadSound(Path(c.fileName));
+
+        args[3] = std::string(c.output) == "-" ? "-" : Path(c.output);
+        std::string streamed;
+        pid_t pid;
+        if (std::string(c.output) == "-") {
+            int ends[2];
+            ASSERT_EQ(pipe(ends), 0);
+            pid = Start(args, ends[1]);
+            close(ends[1]);
+            streamed = Drain(ends[0]);
+            close(ends[0]);
+        } else {
+            std::remove(Path(c.output).c_str());
+            ASSERT_EQ(mkfifo(Path(c.output).c_str(), 0644), 0);
+            pid = Start(args);
+            const int reader = open(Path(c.output).c_str(), O_RDONLY);
+            ASSERT_GE(reader, 0);
+            streamed = Drain(reader);
+            close(reader);
+        }
+        Result result = Finish(pid);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        if (std::string(c.output) == "-") {
+            EXPECT_NE(result.err.find("wrote the standard output"), std::string::npos) << result.err;
+        } else {
+            struct stat info;
+            ASSERT_EQ(lstat(Path(c.output).c_str(), &info), 0);
+            EXPECT_TRUE(S_ISFIFO(info.st_mode));  // still the pipe, nothing renamed over it
+        }
+        const std::string copy = Path(std::string("streamed") + (c.fileName[5] == 'f' ? ".flac" : ".wav"));
+        WriteBytes(copy, streamed.data(), streamed.size());
+        const Sound got = ReadSound(copy);
+        EXPECT_EQ(got.type, file.type);
+        EXPECT_EQ(got.format, file.format);
+        EXPECT_EQ(got.rate, 44100);
+        EXPECT_GT(file.Frames(), 44100u / 2);
+        EXPECT_EQ(got.samples, file.samples);
+    }
+    // A device, too, is written to rather than replaced.
+    Result toNull = Run({"--input", Path("in.wav"), "--output", "/dev/null", "--tail", "0"});
+    EXPECT_EQ(toNull.exitCode, 0) << toNull.err;
+    struct stat null;
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
+}
+
+// Stopped in the middle of a render, the renderer leaves no file behind.
+TEST_F(Render, RemovesItsTemporaryFileWhenStopped) {
+    // Ten minutes at 8000 Hz: resampled both ways, a render of many seconds.
+    Sound phone{8000, 1, SF_FORMAT_PCM_16, std::vector<float>(8000 * 600)};
+    for (size_t i = 0; i < phone.samples.size(); ++i) phone.samples[i] = 0.3f * std::sin(0.01f * i);
+    WriteSound(Path("phone.wav"), phone);
+    for (int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        pid_t pid = Start({"--input", Path("phone.wav"), "--output", Path("out.wav")});
+        bool writing = false;
+        for (int wait = 0; wait < 2000 && !writing; ++wait) {
+            for (const std::string& name : Listing()) writing = writing || name.find("out.wav.partial-") == 0;
+            if (!writing) usleep(5000);
+        }
+        ASSERT_TRUE(writing);
+        kill(pid, signalNumber);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
+        EXPECT_EQ(Listing(), std::vector<std::string>({"phone.wav"}));
+    }
+}
+
+// --wet and --dry set the record's levels as the editor's knobs would (the
+// magnitude from the dB, the sign kept); --gain and --normalize scale what
+// the render gives.
+TEST_F(Render, LevelFlagsActAsTheRecordsOwnLevelsAndScaleTheOutput) {
+    Sound in{44100, 2, SF_FORMAT_FLOAT, std::vector<float>(2 * 8820)};
+    for (size_t i = 0; i < in.samples.size(); ++i) in.samples[i] = 0.4f * std::sin(0.05f * i) * (i < 4000 ? 1.0f : 0.0f);
+    WriteSound(Path("in.wav"), in);
+    PresetRecord base;
+    BuildFactoryRecord(FactoryEntry(20), &base);
+    base.left.wetLevel = base.right.wetLevel = -0.5f;  // polarity switched
+    WriteBytes(Path("base.chunk"), &base, sizeof base);
+    auto render = [&](const std::string& chunk, std::vector<std::string> flags) {
+        std::vector<std::string> args = {"--input", Path("in.wav"), "--output", Path("out.wav"), "--chunk", chunk,
+                                         "--tail", "1"};
+        args.insert(args.end(), flags.begin(), flags.end());
+        Result result = Run(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return ReadSound(Path("out.wav")).samples;
+    };
+    const std::vector<float> unity = render(Path("base.chunk"), {});
+
+    struct LevelCase {
+        std::vector<std::string> flags;
+        float wet, dry;  // what the record then holds
+    };
+    const LevelCase levels[] = {
+        {{"--wet", "-3"}, -0.70794576f, 0.70794576f},
+        {{"--dry=-6"}, -0.5f, 0.50118723f},
+        {{"--wet", "6", "--dry", "-512"}, -1.9952623f, 2.5118864e-26f},
+    };
+    for (const LevelCase& c : levels) {
+        SCOPED_TRACE(c.flags[0]);
+        PresetRecord expected = base;
+        expected.left.wetLevel = expected.right.wetLevel = c.wet;
+        expected.left.dryLevel = expected.right.dryLevel = c.dry;
+        WriteBytes(Path("expected.chunk"), &expected, sizeof expected);
+        const std::vector<float> flagged = render(Path("base.chunk"), c.flags);
+        EXPECT_EQ(flagged, render(Path("expected.chunk"), {}));
+        EXPECT_NE(flagged, unity);
+    }
+
+    float unityPeak = 0.0f;
+    for (float x : unity) unityPeak = std::max(unityPeak, std::fabs(x));
+    struct GainCase {
+        std::vector<std::string> flags;
+        float gain;
+    };
+    const GainCase gains[] = {
+        {{"--gain", "6"}, static_cast<float>(std::pow(10.0, 6.0 / 20.0))},
+        {{"--gain=-20.5"}, static_cast<float>(std::pow(10.0, -20.5 / 20.0))},
+        {{"--normalize"}, static_cast<float>(std::pow(10.0, -1.0 / 20.0) / unityPeak)},
+        {{"--normalize", "-6"}, static_cast<float>(std::pow(10.0, -6.0 / 20.0) / unityPeak)},
+    };
+    for (const GainCase& c : gains) {
+        SCOPED_TRACE(c.flags[0]);
+        const std::vector<float> scaled = render(Path("base.chunk"), c.flags);
+        ASSERT_EQ(scaled.size(), unity.size());
+        for (size_t i = 0; i < unity.size(); ++i) ASSERT_EQ(scaled[i], unity[i] * c.gain) << i;
+    }
+    const std::vector<float> normalized = render(Path("base.chunk"), {"--normalize"});
+    float peak = 0.0f;
+    for (float x : normalized) peak = std::max(peak, std::fabs(x));
+    EXPECT_NEAR(20.0 * std::log10(peak), -1.0, 1e-5);
+}
+
+// Several inputs in one command: one output each under --output-dir, named
+// from its input, the same as rendering it alone; a file that fails does not
+// stop the others.
+TEST_F(Render, RendersEachInputOfABatchUnderItsOwnName) {
+    WriteSound(Path("a.wav"), Impulse(44100, 2, 0.2, SF_FORMAT_PCM_16));
+    WriteSound(Path("b.flac"), Impulse(22050, 1, 0.3, SF_FORMAT_PCM_24));
+    WriteSound(Path("c.data"), Impulse(48000, 2, 0.1, SF_FORMAT_FLOAT));
+    Result result = Run({"--input", Path("a.wav"), Path("missing.wav"), Path("b.flac"), Path("c.data"),
+                         "--output-dir", Path("wet"), "--preset", "30", "--tail", "0.5"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("missing.wav: cannot open it as a sound file (No such file or directory)"),
+              std::string::npos)
+        << result.err;
+    for (const char* name : {"a.wav", "b.flac", "c.data"}) {
+        SCOPED_TRACE(name);
+        const std::string output = Path("wet/") + (std::string(name) == "c.data" ? "c.wav" : name);
+        Sound batch = ReadSound(output);
+        ASSERT_EQ(Run({"--input", Path(name), "--output", Path("alone.") + output.substr(output.rfind('.') + 1),
+                       "--preset", "30", "--tail", "0.5"})
+                      .exitCode,
+                  0);
+        Sound alone = ReadSound(Path("alone.") + output.substr(output.rfind('.') + 1));
+        EXPECT_GT(batch.Frames(), 0u);
+        EXPECT_EQ(batch.samples, alone.samples);
+        EXPECT_EQ(batch.rate, alone.rate);
+    }
+    EXPECT_FALSE(Exists(Path("wet/missing.wav")));
+}
+
+// A long file is streamed: the renderer's peak memory stays a few MB
+// whatever the length (holding this one whole, at the render rate, would
+// take hundreds), and a terminal gets a progress line unless --quiet.
+TEST_F(Render, StreamsALongFileInBoundedMemoryWithAProgressLineOnATerminal) {
+    Sound phone{8000, 1, SF_FORMAT_PCM_16, std::vector<float>(8000 * 120)};
+    for (size_t i = 0; i < phone.samples.size(); ++i) phone.samples[i] = 0.3f * std::sin(0.02f * i);
+    WriteSound(Path("long.wav"), phone);
+    struct Case {
+        bool quiet;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.quiet ? "quiet" : "progress");
+        const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+        ASSERT_EQ(grantpt(terminal), 0);
+        ASSERT_EQ(unlockpt(terminal), 0);
+        const int side = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+        ASSERT_GE(side, 0);
+        std::vector<std::string> args = {"--input", Path("long.wav"), "--output", Path("out.wav"), "--tail", "0"};
+        if (c.quiet) args.push_back("--quiet");
+        pid_t pid = Start(args, -1, side);
+        close(side);
+        // Read the terminal while it runs, so that it never waits on us.
+        std::string shown;
+        fcntl(terminal, F_SETFL, O_NONBLOCK);
+        struct rusage usage;
+        int status = 0;
+        for (;;) {
+            char buffer[4096];
+            ssize_t got;
+            while ((got = read(terminal, buffer, sizeof buffer)) > 0) shown.append(buffer, static_cast<size_t>(got));
+            if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
+            usleep(20000);
+        }
+        close(terminal);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+        EXPECT_EQ(ReadSound(Path("out.wav")).Frames(), phone.samples.size());
+        EXPECT_LT(usage.ru_maxrss, 50 * 1024) << "KB";
+        if (c.quiet) {
+            EXPECT_EQ(shown.find("long.wav:"), std::string::npos) << shown;
+        } else {
+            EXPECT_NE(shown.find("\r\033[Knimbo-render: long.wav: "), std::string::npos) << shown;
+            EXPECT_NE(shown.find(" of 2:00 ("), std::string::npos) << shown;
+        }
+    }
 }
 
 }  // namespace
