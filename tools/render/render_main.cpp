@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <set>
 #include <string>
 #include "tools/render/decay_plot.h"
@@ -190,8 +191,10 @@ int main(int argc, char** argv) {
     if (options.gallery.empty()) {
         int code = ChooseRecord(options, &record, &error);
         if (code != kExitOk) return Fail(code, error);
-        if (options.wetGiven) SetLevel(&record.left.wetLevel, options.wetDb), SetLevel(&record.right.wetLevel, options.wetDb);
-        if (options.dryGiven) SetLevel(&record.left.dryLevel, options.dryDb), SetLevel(&record.right.dryLevel, options.dryDb);
+        for (ChannelParams* channel : {&record.left, &record.right}) {
+            if (options.wetGiven) SetLevel(&channel->wetLevel, options.wetDb);
+            if (options.dryGiven) SetLevel(&channel->dryLevel, options.dryDb);
+        }
     }
     PluginLibrary library;
     std::string pluginPath = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
