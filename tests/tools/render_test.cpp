@@ -243,6 +243,20 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
         ASSERT_EQ(truncate(Path(name).c_str(), whole.st_size - 4 * 5000), 0);
     }
     WriteSound(Path("mono.wav"), Impulse(44100, 1, 0.2, SF_FORMAT_PCM_16));
+    // An Ogg Vorbis file cut short: its decoder cannot know the length, and
+    // renders what there is.
+    {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 2;
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        SNDFILE* file = sf_open(Path("cut.ogg").c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr);
+        for (int repeat = 0; repeat < 5; ++repeat) sf_writef_float(file, noise.samples.data(), 44100);
+        sf_close(file);
+        ASSERT_EQ(stat(Path("cut.ogg").c_str(), &whole), 0);
+        ASSERT_EQ(truncate(Path("cut.ogg").c_str(), whole.st_size / 2), 0);
+    }
     ASSERT_EQ(mkdir(Path("a").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(Path("b").c_str(), 0755), 0);
     WriteSound(Path("a/x.wav"), Impulse(44100, 2, 0.1, SF_FORMAT_PCM_16));
@@ -314,6 +328,7 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
          ""},
         {{"--chunk", Path("escapes.chunk"), "--input", Path("six.wav"), "--output", out, "--tail", "0"}, 0,
          "out:preset \"" + std::string(23, '?') + "\")", ""},
+        {{"--input", Path("cut.ogg"), "--output", out, "--tail", "0"}, 0, "cut.ogg holds Vorbis samples", ""},
         {{"--input", Path("mono.wav"), "--output", out, "--tail", "0"}, 0,
          "mono.wav is mono: it feeds both inputs of the plug-in", ""},
         {{"--list-presets"}, 0, "out:73  R1 Cavern 1", ""},
@@ -327,6 +342,7 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
         SCOPED_TRACE(line);
         Result result = Run(c.args);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(result.err.find("9223372036854775807"), std::string::npos) << result.err;  // an unknown length
         if (c.message.rfind("out:", 0) == 0) {
             EXPECT_NE(result.out.find(c.message.substr(4)), std::string::npos) << result.out;
         } else {
