@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 #include "engine/preset_record.h"
-#include "tests/host/plugin_host.h"
+#include "host/plugin_host.h"
 #include "tools/render/demo_signal.h"
 #include "tools/render/stereo_source.h"
 
