@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "engine/preset_record.h"
-#include "tests/host/plugin_host.h"
+#include "host/plugin_host.h"
 #include "tools/render/output_target.h"
 #include "tools/render/render_options.h"
 
