@@ -71,25 +71,40 @@ void PutLittle(unsigned char* at, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-// A canonical 44-byte WAV header. Without a known length, the sizes are the
-// ones pipe writers use for "read to the end".
-void MakeWavHeader(unsigned char header[44], SampleFormat format, int sampleRate, int64_t knownFrames) {
+// A WAV header as a stream's first bytes. Without a known length, the sizes
+// are the ones pipe writers use for "read to the end". Float samples get
+// the extended format chunk and the fact chunk their format asks for.
+std::vector<unsigned char> MakeWavHeader(SampleFormat format, int sampleRate, int64_t knownFrames) {
+    const bool isFloat = format == SampleFormat::kFloat;
     const uint32_t blockAlign = 2u * static_cast<uint32_t>(BytesPerSample(format));
+    const uint32_t headerAfterRiff = isFloat ? 4 + 26 + 12 + 8 : 4 + 24 + 8;  // WAVE, fmt, fact, data
     const int64_t dataBytes = knownFrames >= 0 ? knownFrames * blockAlign : -1;
-    const uint32_t dataSize = dataBytes >= 0 && dataBytes <= 0xFFFFFFFFll - 36 ? static_cast<uint32_t>(dataBytes)
-                                                                              : 0x7FFFF000u;
-    std::memcpy(header, "RIFF", 4);
-    PutLittle(header + 4, dataSize + 36, 4);
-    std::memcpy(header + 8, "WAVEfmt ", 8);
-    PutLittle(header + 16, 16, 4);
-    PutLittle(header + 20, format == SampleFormat::kFloat ? 3 : 1, 2);  // IEEE float or PCM
-    PutLittle(header + 22, 2, 2);
-    PutLittle(header + 24, static_cast<uint32_t>(sampleRate), 4);
-    PutLittle(header + 28, static_cast<uint32_t>(sampleRate) * blockAlign, 4);
-    PutLittle(header + 32, blockAlign, 2);
-    PutLittle(header + 34, 8u * static_cast<uint32_t>(BytesPerSample(format)), 2);
-    std::memcpy(header + 36, "data", 4);
-    PutLittle(header + 40, dataSize, 4);
+    const uint32_t dataSize = dataBytes >= 0 && dataBytes <= 0xFFFFFFFFll - headerAfterRiff
+                                  ? static_cast<uint32_t>(dataBytes)
+                                  : 0x7FFFF000u;
+    std::vector<unsigned char> header(8 + headerAfterRiff);
+    unsigned char* at = header.data();
+    std::memcpy(at, "RIFF", 4);
+    PutLittle(at + 4, dataSize + headerAfterRiff, 4);
+    std::memcpy(at + 8, "WAVEfmt ", 8);
+    PutLittle(at + 16, isFloat ? 18 : 16, 4);
+    PutLittle(at + 20, isFloat ? 3 : 1, 2);  // IEEE float or PCM
+    PutLittle(at + 22, 2, 2);
+    PutLittle(at + 24, static_cast<uint32_t>(sampleRate), 4);
+    PutLittle(at + 28, static_cast<uint32_t>(sampleRate) * blockAlign, 4);
+    PutLittle(at + 32, blockAlign, 2);
+    PutLittle(at + 34, 8u * static_cast<uint32_t>(BytesPerSample(format)), 2);
+    at += 36;
+    if (isFloat) {
+        PutLittle(at, 0, 2);  // no extension bytes
+        std::memcpy(at + 2, "fact", 4);
+        PutLittle(at + 6, 4, 4);
+        PutLittle(at + 10, dataSize / blockAlign, 4);
+        at += 14;
+    }
+    std::memcpy(at, "data", 4);
+    PutLittle(at + 4, dataSize, 4);
+    return header;
 }
 
 }  // namespace
@@ -140,9 +155,8 @@ int OpenSoundWriter(SoundWriter* writer, const std::string& name, int descriptor
         writer->sink.descriptor = descriptor;
         if (type == SF_FORMAT_WAV) {
             // libsndfile writes no WAV to a stream: our header, then its raw samples.
-            unsigned char header[44];
-            MakeWavHeader(header, format, sampleRate, knownFrames);
-            if (!WriteAll(descriptor, header, sizeof header, &writer->sink.error)) {
+            const std::vector<unsigned char> header = MakeWavHeader(format, sampleRate, knownFrames);
+            if (!WriteAll(descriptor, header.data(), header.size(), &writer->sink.error)) {
                 *error = name + ": writing failed (" + std::strerror(writer->sink.error) + ")";
                 if (descriptor != STDOUT_FILENO) close(descriptor);
                 return 0;
