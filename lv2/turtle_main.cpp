@@ -139,10 +139,10 @@ std::string Presets() {
         out += PresetUri(number) + "\n    a pset:Preset ;\n    lv2:appliesTo <" NIMBO_LV2_URI ">" +
                " ;\n    rdfs:label " + Quoted(FactoryName(number).c_str()) + " ;\n    lv2:port";
         for (uint32_t port : {kPortPreset, kPortDry, kPortWet, kPortPreDelay}) {
-            std::string value =
-                port == kPortPreset ? std::to_string(number) : Number(PortValueOfRecord(port, &record));
+            // Decimals throughout, so that hosts hand every value over as a float.
+            float value = port == kPortPreset ? static_cast<float>(number) : PortValueOfRecord(port, &record);
             out += std::string(port == kPortPreset ? " [\n" : " , [\n") + "        lv2:symbol " +
-                   Quoted(kPorts[port].symbol) + " ;\n        pset:value " + value + "\n    ]";
+                   Quoted(kPorts[port].symbol) + " ;\n        pset:value " + Number(value) + "\n    ]";
         }
         out += " .\n\n";
     }
