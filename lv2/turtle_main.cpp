@@ -48,7 +48,7 @@ std::string Quoted(const char* text) {
 
 // Two digits, so that a host sorting the presets by URI keeps the bank's order.
 std::string PresetUri(int number) {
-    char digits[8];
+    char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", number);
     return std::string("<" NIMBO_LV2_PRESET_URI_PREFIX) + digits + ">";
 }

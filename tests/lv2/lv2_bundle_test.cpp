@@ -101,8 +101,12 @@ TEST_F(BundleTest, PortsInOrderWithRangesUnitsAndProperties) {
         EXPECT_EQ(minimum[c.port], c.minimum) << c.symbol;
         EXPECT_EQ(maximum[c.port], c.maximum) << c.symbol;
         EXPECT_EQ(defaults[c.port], c.defaultValue) << c.symbol;
-        if (c.unit) EXPECT_TRUE(PortHas(port, "http://lv2plug.in/ns/extensions/units#unit", c.unit)) << c.symbol;
-        if (c.property) EXPECT_TRUE(PortHas(port, LV2_CORE__portProperty, c.property)) << c.symbol;
+        if (c.unit) {
+            EXPECT_TRUE(PortHas(port, "http://lv2plug.in/ns/extensions/units#unit", c.unit)) << c.symbol;
+        }
+        if (c.property) {
+            EXPECT_TRUE(PortHas(port, LV2_CORE__portProperty, c.property)) << c.symbol;
+        }
     }
     const LilvPort* preset = lilv_plugin_get_port_by_index(world.plugin, kPortPreset);
     EXPECT_TRUE(PortHas(preset, LV2_CORE__portProperty, LV2_CORE__integer));
