@@ -4,10 +4,10 @@
 #include <cstring>
 #include <lv2/core/lv2.h>
 #include <lv2/state/state.h>
-#include "bank/engine.h"
+#include "instance/engine.h"
 #include "bank/factory_bank.h"
-#include "engine/block_process.h"
-#include "engine/delay_memory.h"
+#include "instance/block_protocol.h"
+#include "instance/reverb_state.h"
 #include "lv2/instance.h"
 #include "lv2/uris.h"
 #include "platform/memory.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <lv2/atom/atom.h>
 #include <lv2/state/state.h>
-#include "bank/engine.h"
+#include "instance/engine.h"
 #include "lv2/instance.h"
 #include "lv2/uris.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include "bank/factory_bank.h"
 #include "lv2/uris.h"
-#include "tests/host/plugin_host.h"
+#include "host/plugin_host.h"
 
 namespace {
 
