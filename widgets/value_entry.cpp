@@ -259,16 +259,13 @@ void OnPaint(HWND dialog, ValueEntryRecord* record) {
         ValidateRect(dialog, nullptr);
         return;
     }
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(dialog, &paint);
-    if (dc) {
-        int oldMode = SetBkMode(dc, TRANSPARENT);
-        PaintTimeSection(dc, record);
-        PaintMusicalSection(dc, record);
-        PaintPositionSection(dc);
-        SetBkMode(dc, oldMode);
-    }
-    EndPaint(dialog, &paint);
+    TQ2CTL_DialogPaint paint(dialog);
+    if (!paint.dc) return;
+    int oldMode = SetBkMode(paint.dc, TRANSPARENT);
+    PaintTimeSection(paint.dc, record);
+    PaintMusicalSection(paint.dc, record);
+    PaintPositionSection(paint.dc);
+    SetBkMode(paint.dc, oldMode);
 }
 
 INT_PTR OnFieldColour(const ValueEntryRecord* record, HDC dc) {
@@ -421,9 +418,7 @@ INT_PTR CALLBACK ValueEntryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             OnPaint(dialog, record);
             return TRUE;
         case WM_ERASEBKGND:
-            TQ2CTL_TileBitmap(dialog, reinterpret_cast<HDC>(wParam), 0, 0, TQ2CTL_GetBitmap(TQ2CTL_BMP_TEXTURE));
-            SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-            return TRUE;
+            return TQ2CTL_EraseDialogBackground(dialog, reinterpret_cast<HDC>(wParam));
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:
             return OnFieldColour(record, reinterpret_cast<HDC>(wParam));
