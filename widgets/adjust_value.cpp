@@ -274,11 +274,8 @@ INT_PTR CALLBACK AdjustProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     }
     if (!state) return FALSE;  // before the state exists, or after it went
     switch (message) {
-        case WM_PAINT:
-            OnPaint(dialog, state);
-            return TRUE;
-        case WM_ERASEBKGND:
-            return TQ2CTL_EraseDialogBackground(dialog, reinterpret_cast<HDC>(wParam));
+        case WM_PAINT: OnPaint(dialog, state); return TRUE;
+        case WM_ERASEBKGND: return TQ2CTL_EraseDialogBackground(dialog, reinterpret_cast<HDC>(wParam));
         case WM_KEYDOWN:
             if (wParam == VK_ESCAPE) Close(dialog, state);
             return TRUE;

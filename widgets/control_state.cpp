@@ -122,10 +122,11 @@ int IsEnableCommand(const ControlKind* kind, UINT message, WPARAM wParam) {
     return LOWORD(wParam) == TQ2CTL_CMD_ENABLE || LOWORD(wParam) == TQ2CTL_CMD_DISABLE;
 }
 
-}  // namespace
-
-int TQ2CTL_ControlMessage(const ControlKind* kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                          LRESULT* result) {
+// The common messages: 1 when answered (*result is the answer); 0 for the
+// control or the default processing, also after WM_NCCREATE, WM_DESTROY and
+// WM_MOUSEACTIVATE, whose default processing is still to run.
+int CommonMessage(const ControlKind* kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                  LRESULT* result) {
     *result = 0;
     ControlHeader* control = HeaderOf(window);
     switch (message) {
@@ -169,6 +170,16 @@ int TQ2CTL_ControlMessage(const ControlKind* kind, HWND window, UINT message, WP
     if (!IsEnableCommand(kind, message, wParam)) return 0;
     SetEnabled(kind, window, control, LOWORD(wParam) == TQ2CTL_CMD_ENABLE);
     return 1;
+}
+
+}  // namespace
+
+LRESULT TQ2CTL_ControlProc(const ControlKind* kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT answer = 0;
+    if (CommonMessage(kind, window, message, wParam, lParam, &answer)) return answer;
+    ControlHeader* control = HeaderOf(window);
+    if (!control || !kind->own) return DefWindowProcA(window, message, wParam, lParam);
+    return kind->own(window, control, message, wParam, lParam);
 }
 
 int TQ2CTL_NotifyStillThere(HWND window, const void* state, const NotifyTarget* target,

@@ -4,19 +4,19 @@
 // templates. User-interface thread.
 //
 // A control's state derives from ControlHeader (the fields every control
-// has), and its window procedure hands the common life to
-// TQ2CTL_ControlMessage with a ControlKind, a table of what the control adds
-// to it; its own switch holds only what is its own:
+// has). Its window procedure is TQ2CTL_ControlProc with a ControlKind, the
+// table of what the control adds to the common life; the kind's `own`
+// function holds only what is the control's own:
 //
-//   const ControlKind kKnobKind = {sizeof(KnobState), OnCreate, OnDestroy, EndDrag, OnPaint, ...};
+//   LRESULT OwnMessage(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+//       KnobState* state = static_cast<KnobState*>(control);
+//       switch (message) { case WM_KEYDOWN: OnKeyDown(window, state, wParam); return 0; ... }
+//       return DefWindowProcA(window, message, wParam, lParam);
+//   }
+//   const ControlKind kKnobKind = {sizeof(KnobState), OwnMessage, OnCreate, OnDestroy, EndDrag, OnPaint, ...};
 //
 //   LRESULT CALLBACK KnobWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-//       LRESULT answer = 0;
-//       if (TQ2CTL_ControlMessage(&kKnobKind, window, message, wParam, lParam, &answer)) return answer;
-//       KnobState* state = TQ2CTL_ControlState<KnobState>(window);  // none before WM_CREATE
-//       if (!state) return DefWindowProcA(window, message, wParam, lParam);
-//       switch (message) { ... }
-//       return DefWindowProcA(window, message, wParam, lParam);
+//       return TQ2CTL_ControlProc(&kKnobKind, window, message, wParam, lParam);
 //   }
 //
 //   HWND TQ2CTL_CreateKnob(HWND owner, int id, int x, int y, ...) {
@@ -91,6 +91,9 @@ enum : uint32_t {
 // What a control adds to the common life; any function may be none.
 struct ControlKind {
     size_t stateSize;  // sizeof the control's state
+    // Every message the common code leaves to the control, while its state
+    // exists; DefWindowProcA for what the control does not handle itself.
+    LRESULT (*own)(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam);
     // WM_CREATE, once the record is the state: the control's own start. 0
     // fails the creation (what it made is freed by `stop`, when the control
     // is still there).
@@ -107,15 +110,13 @@ struct ControlKind {
     LRESULT dialogCode; // WM_GETDLGCODE's answer; 0: the default
 };
 
-// The messages every control handles alike: WM_NCCREATE (no state yet),
-// WM_CREATE, WM_DESTROY and WM_NCDESTROY, WM_CLOSE, WM_ERASEBKGND (the paint
-// covers all), WM_PAINT, WM_CAPTURECHANGED, WM_SETFOCUS and WM_KILLFOCUS,
-// WM_MOUSEACTIVATE, WM_GETDLGCODE, and the enable commands. 1 when the
-// message is answered (*result is the answer); 0 for the control's own
-// switch, also after WM_NCCREATE, WM_DESTROY and WM_MOUSEACTIVATE, whose
-// default processing is still to run.
-int TQ2CTL_ControlMessage(const ControlKind* kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                          LRESULT* result);
+// A control's window procedure. It answers what every control handles alike:
+// WM_NCCREATE (no state yet), WM_CREATE, WM_DESTROY and WM_NCDESTROY,
+// WM_CLOSE, WM_ERASEBKGND (the paint covers all), WM_PAINT, WM_CAPTURECHANGED,
+// WM_SETFOCUS and WM_KILLFOCUS, WM_MOUSEACTIVATE, WM_GETDLGCODE and the enable
+// commands; any other message goes to the kind's `own` while the state
+// exists, and to the default processing before WM_CREATE and after WM_DESTROY.
+LRESULT TQ2CTL_ControlProc(const ControlKind* kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- Building a control ---------------------------------------------------------
 

@@ -174,30 +174,26 @@ void OnDestroy(HWND window, ControlHeader* control) {
 // a held button must not keep repeating.
 void OnInputLost(HWND window, ControlHeader* control) { CancelPress(window, static_cast<I2pState*>(control)); }
 
-const ControlKind kI2pKind = {sizeof(I2pState), OnCreate, OnDestroy, OnInputLost, OnPaint,
-                              CONTROL_REDRAW_ON_FOCUS | CONTROL_FOCUS_ON_CLICK | CONTROL_ENABLE_COMMANDS, 0};
-
-}  // namespace
-
-LRESULT CALLBACK I2pWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT answer = 0;
-    if (TQ2CTL_ControlMessage(&kI2pKind, window, message, wParam, lParam, &answer)) return answer;
-    // Until WM_CREATE has run (and after WM_DESTROY) there is no state: the
-    // messages then get the default processing.
-    I2pState* state = TQ2CTL_ControlState<I2pState>(window);
-    if (!state) return DefWindowProcA(window, message, wParam, lParam);
+// The button's own messages; the common ones are answered before they come here.
+LRESULT OwnMessage(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+    I2pState* state = static_cast<I2pState*>(control);
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
+        case WM_COMMAND: return OnCommand(window, state, wParam, lParam);
         case WM_LBUTTONDOWN: OnPress(window, state); return 0;
         case WM_LBUTTONUP: OnRelease(window, state, x, y); return 0;
         case WM_MOUSEMOVE: OnMouseMove(window, state, x, y); return 0;
         case WM_TIMER: OnTimer(window, state, wParam); return 0;
         case WM_KEYDOWN: OnKeyDown(window, state, wParam, lParam); return 0;
         case WM_KEYUP: OnKeyUp(window, state, wParam); return 0;
-        case WM_COMMAND: return OnCommand(window, state, wParam, lParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+const ControlKind kI2pKind = {sizeof(I2pState), OwnMessage, OnCreate, OnDestroy, OnInputLost, OnPaint,
+                              CONTROL_REDRAW_ON_FOCUS | CONTROL_FOCUS_ON_CLICK | CONTROL_ENABLE_COMMANDS, 0};
+
+}  // namespace
 
 HWND TQ2CTL_CreateImageButton(HWND owner, int id, int x, int y, uint32_t kind, HBITMAP up,
                               HBITMAP down, HBITMAP disabled, TQ2CTL_NotifyCallback callback,
@@ -223,4 +219,8 @@ HWND TQ2CTL_CreateLampButton(HWND owner, int id, int x, int y, uint32_t flags) {
     if (flags & I2P_RADIO) kind = I2P_RADIO;
     return TQ2CTL_CreateImageButton(owner, id, x, y, kind, TQ2CTL_GetBitmap(TQ2CTL_BMP_LAMP_OFF),
                                     TQ2CTL_GetBitmap(TQ2CTL_BMP_LAMP_ON), nullptr, nullptr, nullptr);
+}
+
+LRESULT CALLBACK I2pWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return TQ2CTL_ControlProc(&kI2pKind, window, message, wParam, lParam);
 }

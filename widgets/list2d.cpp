@@ -7,7 +7,6 @@
 
 namespace {
 
-List2DState* StateOf(HWND window) { return TQ2CTL_ControlState<List2DState>(window); }
 
 int CallOwner(List2DState* state, int code) {
     if (!TQ2CTL_IsAlive() || !state->callback) return 0;
@@ -154,15 +153,9 @@ void OnDestroy(HWND, ControlHeader* control) {
     state->menu = nullptr;
 }
 
-const ControlKind k2DListKind = {sizeof(List2DState), OnCreate, OnDestroy, nullptr, OnPaint, 0, DLGC_WANTARROWS};
-
-}  // namespace
-
-LRESULT CALLBACK List2DWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT answer = 0;
-    if (TQ2CTL_ControlMessage(&k2DListKind, window, message, wParam, lParam, &answer)) return answer;
-    List2DState* state = StateOf(window);  // none before WM_CREATE and after WM_DESTROY
-    if (!state) return DefWindowProcA(window, message, wParam, lParam);
+// The list's own messages; the common ones are answered before they come here.
+LRESULT OwnMessage(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+    List2DState* state = static_cast<List2DState*>(control);
     switch (message) {
         case WM_LBUTTONDOWN: OnLeftDown(window, state, wParam, static_cast<short>(HIWORD(lParam))); return 0;
         case WM_KEYDOWN: OnKeyDown(window, state, wParam, lParam); return 0;
@@ -172,6 +165,10 @@ LRESULT CALLBACK List2DWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+const ControlKind k2DListKind = {sizeof(List2DState), OwnMessage, OnCreate, OnDestroy, nullptr, OnPaint, 0, DLGC_WANTARROWS};
+
+}  // namespace
 
 HWND TQ2CTL_Create2DList(HWND owner, int id, StyleWord style, int x, int y, int width, int height, int itemCount,
                          int rowHeight, TQ2CTL_RowCallback callback, void* userData) {
@@ -183,4 +180,8 @@ HWND TQ2CTL_Create2DList(HWND owner, int id, StyleWord style, int x, int y, int 
     record.callback = callback;
     record.userData = userData;
     return TQ2CTL_BuildControl(TQ2CTL_CLASS_2DLIST, WS_VSCROLL, owner, id, x, y, width, height, &record);
+}
+
+LRESULT CALLBACK List2DWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return TQ2CTL_ControlProc(&k2DListKind, window, message, wParam, lParam);
 }

@@ -335,26 +335,9 @@ void OnPaint(HWND, ControlHeader* control, HDC dc, int, int) {
 // Another window took the mouse: a header drag ends as at the release.
 void OnInputLost(HWND window, ControlHeader* control) { EndHeaderDrag(window, static_cast<List3DState*>(control)); }
 
-const ControlKind k3DListKind = {sizeof(List3DState), OnCreate, OnDestroy, OnInputLost, OnPaint,
-                                 CONTROL_REDRAW_ON_FOCUS | CONTROL_FOCUS_ON_CLICK,
-                                 DLGC_WANTALLKEYS | DLGC_WANTCHARS};
-
-}  // namespace
-
-HMENU TQ2CTL_ListMenu() {
-    HMENU menu = CreatePopupMenu();
-    if (!menu) return nullptr;
-    AppendMenuA(menu, MF_STRING, LIST_CMD_DEFAULT_PAGES, "Default Panel Position\t[BACKSPACE]");
-    AppendMenuA(menu, MF_STRING, LIST_CMD_FIRST, "First line\t[HOME]");
-    AppendMenuA(menu, MF_STRING, LIST_CMD_LAST, "Last line\t[End]");
-    return menu;
-}
-
-LRESULT CALLBACK List3DWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT answer = 0;
-    if (TQ2CTL_ControlMessage(&k3DListKind, window, message, wParam, lParam, &answer)) return answer;
-    List3DState* state = StateOf(window);  // none before WM_CREATE and after WM_DESTROY
-    if (!state) return DefWindowProcA(window, message, wParam, lParam);
+// The list's own messages; the common ones are answered before they come here.
+LRESULT OwnMessage(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+    List3DState* state = static_cast<List3DState*>(control);
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
         case WM_LBUTTONDOWN: OnLeftDown(window, state, x, y); return 0;
@@ -368,6 +351,21 @@ LRESULT CALLBACK List3DWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         case WM_COMMAND: return OnCommand(window, state, wParam, lParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+const ControlKind k3DListKind = {sizeof(List3DState), OwnMessage, OnCreate, OnDestroy, OnInputLost, OnPaint,
+                                 CONTROL_REDRAW_ON_FOCUS | CONTROL_FOCUS_ON_CLICK,
+                                 DLGC_WANTALLKEYS | DLGC_WANTCHARS};
+
+}  // namespace
+
+HMENU TQ2CTL_ListMenu() {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return nullptr;
+    AppendMenuA(menu, MF_STRING, LIST_CMD_DEFAULT_PAGES, "Default Panel Position\t[BACKSPACE]");
+    AppendMenuA(menu, MF_STRING, LIST_CMD_FIRST, "First line\t[HOME]");
+    AppendMenuA(menu, MF_STRING, LIST_CMD_LAST, "Last line\t[End]");
+    return menu;
 }
 
 HWND TQ2CTL_Create3DList(HWND owner, int id, StyleWord style, int x, int y, int width, int height, int itemCount,
@@ -409,4 +407,8 @@ void TQ2CTL_3DListAddMenuItem(HWND list, const char* text, int id) {
         AppendMenuA(state->menu, MF_STRING, static_cast<UINT_PTR>(id), text);
     else
         AppendMenuA(state->menu, MF_SEPARATOR, 0, nullptr);
+}
+
+LRESULT CALLBACK List3DWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return TQ2CTL_ControlProc(&k3DListKind, window, message, wParam, lParam);
 }

@@ -310,19 +310,9 @@ void OnDestroy(HWND window, ControlHeader* control) {
 
 void OnInputLost(HWND window, ControlHeader* control) { EndDrag(window, static_cast<RotatifState*>(control)); }
 
-const ControlKind kRotatifKind = {sizeof(RotatifState), OnCreate, OnDestroy, OnInputLost, OnPaint,
-                                  CONTROL_REDRAW_ON_FOCUS | CONTROL_FOCUS_ON_CLICK | CONTROL_ENABLE_COMMANDS,
-                                  DLGC_WANTARROWS};
-
-}  // namespace
-
-LRESULT CALLBACK RotatifWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT answer = 0;
-    if (TQ2CTL_ControlMessage(&kRotatifKind, window, message, wParam, lParam, &answer)) return answer;
-    // Until WM_CREATE has run (and after WM_DESTROY) there is no state: the
-    // messages then get the default processing.
-    RotatifState* state = TQ2CTL_ControlState<RotatifState>(window);
-    if (!state) return DefWindowProcA(window, message, wParam, lParam);
+// The knob's own messages; the common ones are answered before they come here.
+LRESULT OwnMessage(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+    RotatifState* state = static_cast<RotatifState*>(control);
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
         case WM_LBUTTONDOWN:
@@ -342,6 +332,12 @@ LRESULT CALLBACK RotatifWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+const ControlKind kRotatifKind = {sizeof(RotatifState), OwnMessage, OnCreate, OnDestroy, OnInputLost, OnPaint,
+                                  CONTROL_REDRAW_ON_FOCUS | CONTROL_FOCUS_ON_CLICK | CONTROL_ENABLE_COMMANDS,
+                                  DLGC_WANTARROWS};
+
+}  // namespace
 
 HWND TQ2CTL_CreateRotatif(HWND owner, int id, int x, int y, StyleWord style, HBITMAP picture, int centreX,
                           int centreY, int startDegrees, int endDegrees, float minimum, float maximum,
@@ -401,4 +397,8 @@ void TQ2CTL_RotatifAddPreset(HWND knob, const char* text, float value) {
 void TQ2CTL_RotatifShowValue(HWND knob, float value) {
     RotatifState* state = KnobState(knob);
     if (state) SetValue(knob, state, RotatifLimit(&state->model.mapping, value));
+}
+
+LRESULT CALLBACK RotatifWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return TQ2CTL_ControlProc(&kRotatifKind, window, message, wParam, lParam);
 }

@@ -17,7 +17,6 @@ const StyleWord kEditStyle = 0x7E0;  // font 7, black on palette colour 14
 const int kEditWidth = 100, kEditHeight = 20;
 const int kBareThumbLength = 8;
 
-SlideState* StateOf(HWND window) { return TQ2CTL_ControlState<SlideState>(window); }
 
 int Horizontal(const SlideState* state) { return (state->style & SLIDE_HORIZONTAL) != 0; }
 int Decibels(const SlideState* state) { return (state->style & SLIDE_DECIBELS) != 0; }
@@ -329,16 +328,9 @@ void OnDestroy(HWND, ControlHeader* control) {
 
 void OnInputLost(HWND window, ControlHeader* control) { EndDrag(window, static_cast<SlideState*>(control)); }
 
-const ControlKind kSlideKind = {sizeof(SlideState), OnCreate, OnDestroy, OnInputLost, OnPaint,
-                                CONTROL_REDRAW_ON_FOCUS | CONTROL_FOCUS_ON_CLICK | CONTROL_ENABLE_COMMANDS, 0};
-
-}  // namespace
-
-LRESULT CALLBACK SlideWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT answer = 0;
-    if (TQ2CTL_ControlMessage(&kSlideKind, window, message, wParam, lParam, &answer)) return answer;
-    SlideState* state = StateOf(window);  // none before WM_CREATE and after WM_DESTROY
-    if (!state) return DefWindowProcA(window, message, wParam, lParam);
+// The slide's own messages; the common ones are answered before they come here.
+LRESULT OwnMessage(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+    SlideState* state = static_cast<SlideState*>(control);
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
         case WM_LBUTTONDOWN: OnLeftDown(window, state, wParam, x, y); return 0;
@@ -359,6 +351,11 @@ LRESULT CALLBACK SlideWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+const ControlKind kSlideKind = {sizeof(SlideState), OwnMessage, OnCreate, OnDestroy, OnInputLost, OnPaint,
+                                CONTROL_REDRAW_ON_FOCUS | CONTROL_FOCUS_ON_CLICK | CONTROL_ENABLE_COMMANDS, 0};
+
+}  // namespace
 
 HWND TQ2CTL_CreateSlide(HWND owner, int id, int x, int y, StyleWord style, HBITMAP track, HBITMAP thumb,
                         float minimum, float maximum, float defaultValue, float step, int decimals,
@@ -394,4 +391,8 @@ HWND TQ2CTL_CreateSlide(HWND owner, int id, int x, int y, StyleWord style, HBITM
     record.thumbPen = static_cast<uint16_t>(StyleForeground(style));
     record.thumbBrush = static_cast<uint16_t>(StyleBackground(style));
     return TQ2CTL_BuildControl(TQ2CTL_CLASS_SLIDE, 0, owner, id, x, y, record.width, record.height, &record);
+}
+
+LRESULT CALLBACK SlideWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return TQ2CTL_ControlProc(&kSlideKind, window, message, wParam, lParam);
 }

@@ -398,16 +398,10 @@ void OnInputLost(HWND window, ControlHeader* control) {
     if (state->view) EndDrag(window, state, 0, 0, 0);
 }
 
-const ControlKind kVgridKind = {sizeof(VgridState), OnCreate, OnDestroy, OnInputLost, OnPaint,
-                                CONTROL_FOCUS_ON_CLICK, 0};
-
-}  // namespace
-
-LRESULT CALLBACK VgridWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT answer = 0;
-    if (TQ2CTL_ControlMessage(&kVgridKind, window, message, wParam, lParam, &answer)) return answer;
-    VgridState* state = StateOf(window);  // none before WM_CREATE and after WM_DESTROY
-    if (!state || !state->view) return DefWindowProcA(window, message, wParam, lParam);
+// The grid's own messages; the common ones are answered before they come here.
+LRESULT OwnMessage(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+    VgridState* state = static_cast<VgridState*>(control);
+    if (!state->view) return DefWindowProcA(window, message, wParam, lParam);
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
         case WM_LBUTTONDOWN:
@@ -420,6 +414,11 @@ LRESULT CALLBACK VgridWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+const ControlKind kVgridKind = {sizeof(VgridState), OwnMessage, OnCreate, OnDestroy, OnInputLost, OnPaint,
+                                CONTROL_FOCUS_ON_CLICK, 0};
+
+}  // namespace
 
 HWND TQ2CTL_CreateVgrid(HWND owner, int id, int x, int y, int width, int height, DWORD scrollBars,
                         int logicalWidth, int logicalHeight, VgridCallback mainCallback) {
@@ -484,4 +483,8 @@ void TQ2CTL_VgridScroll(HWND grid, int* x, int* y) {
     VgridState* state = GridOf(grid);
     *x = state && state->view ? state->view->scrollX : 0;
     *y = state && state->view ? state->view->scrollY : 0;
+}
+
+LRESULT CALLBACK VgridWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return TQ2CTL_ControlProc(&kVgridKind, window, message, wParam, lParam);
 }
