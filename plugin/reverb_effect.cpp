@@ -1,9 +1,9 @@
 #include "plugin/reverb_effect.h"
 #include <cstring>
 #include <new>
-#include "bank/engine.h"
-#include "engine/block_process.h"
-#include "engine/delay_memory.h"
+#include "instance/engine.h"
+#include "instance/block_protocol.h"
+#include "instance/reverb_state.h"
 #include "plugin/shared_resources.h"
 
 namespace {

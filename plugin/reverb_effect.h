@@ -37,7 +37,7 @@ public:
 private:
     void runBlock(float** inputs, float** outputs, int32_t frames, bool accumulate);
 
-    Engine** engineSlot;  // heap cell holding the Engine pointer (see bank/engine.h)
+    Engine** engineSlot;  // heap cell holding the Engine pointer (see instance/engine.h)
     PresetRecord chunk;   // the memory getChunk hands to the host
     char (*programNames)[kPresetNameSize];
 };

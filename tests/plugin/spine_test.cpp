@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 #include "engine/preset_record.h"
-#include "tests/host/plugin_host.h"
+#include "host/plugin_host.h"
 #if defined(_WIN32)
 #include <windows.h>
 #include "widgets/class_names.h"

@@ -2,7 +2,7 @@
 // processReplacing) over a whole signal, with a fixed or an automatic tail.
 #pragma once
 #include "engine/preset_record.h"
-#include "tests/host/plugin_host.h"
+#include "host/plugin_host.h"
 #include "tools/render/demo_signal.h"
 
 struct TailSetting {

@@ -1,6 +1,6 @@
 // Copy out, copy in and the per-field access of the current record. Every
 // write clears coefficientsValid so the next block recomputes the coefficients.
-#include "bank/engine.h"
+#include "instance/engine.h"
 #include "engine/param_index.h"
 
 namespace {

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <string>
 #include "bank/bank_file.h"
+#include "instance/bank_dialogs.h"
 #include "bank/bank_model.h"
-#include "bank/engine.h"
-#include "bank/engine_memory.h"
-#include "bank/keep_mask.h"
-#include "bank/preset_ops.h"
+#include "instance/engine.h"
+#include "instance/engine_memory.h"
+#include "instance/keep_mask.h"
+#include "instance/preset_ops.h"
 #include "platform/kvstore.h"
 #include "tests/bank/bank_test_env.h"
 

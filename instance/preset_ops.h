@@ -1,7 +1,7 @@
 // The Engine's preset and bank operations and accessors (user-interface thread).
 // Each states whether it takes the Engine lock.
 #pragma once
-#include "bank/engine.h"
+#include "instance/engine.h"
 
 void SelectPreset(Engine* engine, int bank, int preset);      // lock for the record swap
 void ResetPreset(Engine* engine, int bank, int preset);       // lock when current

@@ -1,8 +1,8 @@
 // The PRESET & BANK panel window: opening, its controls, the background,
 // dragging and the refresh from the editor's view.
-#include "bank/panel/bank_panel.h"
+#include "editor/bank_panel.h"
 #include <cstring>
-#include "bank/preset_ops.h"
+#include "instance/preset_ops.h"
 #include "editor/editor_view.h"
 #include "editor/panel_frame.h"
 #include "widgets/control_state.h"

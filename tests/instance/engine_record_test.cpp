@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstddef>
 #include <cstring>
-#include "engine/block_process.h"
+#include "instance/block_protocol.h"
 #include "engine/param_index.h"
 #include "tests/engine/engine_fixture.h"
 

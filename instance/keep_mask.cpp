@@ -1,4 +1,4 @@
-#include "bank/keep_mask.h"
+#include "instance/keep_mask.h"
 #include "engine/param_index.h"
 
 // Left and right of each field side by side; k = 0, 1, 2 are REF 1 to REF 3.

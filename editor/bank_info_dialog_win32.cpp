@@ -2,8 +2,8 @@
 // preset's name, read-only when the bank is protected.
 #include <cstring>
 #include "bank/bank_model.h"
-#include "bank/panel/bank_panel.h"
-#include "bank/preset_ops.h"
+#include "editor/bank_panel.h"
+#include "instance/preset_ops.h"
 #include "editor/panel_frame.h"
 #include "widgets/control_state.h"
 #include "widgets/drawing.h"

@@ -1,8 +1,8 @@
-#include "bank/panel/bank_display.h"
+#include "editor/bank_display.h"
 #include <cstdio>
 #include <cstring>
 #include "bank/bank_model.h"
-#include "bank/preset_ops.h"
+#include "instance/preset_ops.h"
 #include "editor/editor_bitmaps.h"
 #include "editor/editor_view.h"
 #include "widgets/drawing.h"

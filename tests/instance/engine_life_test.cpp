@@ -6,10 +6,10 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "bank/engine.h"
-#include "bank/engine_memory.h"
-#include "engine/block_process.h"
-#include "engine/delay_memory.h"
+#include "instance/engine.h"
+#include "instance/engine_memory.h"
+#include "instance/block_protocol.h"
+#include "instance/reverb_state.h"
 #include "platform/kvstore.h"
 
 namespace {

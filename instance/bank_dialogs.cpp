@@ -3,10 +3,11 @@
 // of the files used.
 #include <cstring>
 #include "bank/bank_file.h"
+#include "instance/bank_dialogs.h"
 #include "bank/bank_model.h"
 #include "bank/bank_paths.h"
-#include "bank/engine.h"
-#include "bank/engine_memory.h"
+#include "instance/engine.h"
+#include "instance/engine_memory.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "platform/message_box.h"

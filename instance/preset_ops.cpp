@@ -1,10 +1,10 @@
 // Selecting, resetting, comparing, copying and pasting presets, new banks, and
 // the accessors of the panels. All on the user-interface thread; the lock is
 // taken wherever the current record is read or written.
-#include "bank/preset_ops.h"
+#include "instance/preset_ops.h"
 #include <cstring>
 #include "bank/bank_model.h"
-#include "bank/keep_mask.h"
+#include "instance/keep_mask.h"
 
 namespace {
 

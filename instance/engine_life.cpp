@@ -1,14 +1,14 @@
 // Creation and destruction of the Engine, including the destruction deferred
 // to a running block process call.
-#include "bank/engine.h"
+#include "instance/engine.h"
 #include <atomic>
 #include <cstring>
 #include "bank/bank_file.h"
 #include "bank/bank_model.h"
 #include "bank/bank_signature.h"
-#include "bank/engine_memory.h"
+#include "instance/engine_memory.h"
 #include "bank/factory_bank.h"
-#include "engine/delay_memory.h"
+#include "instance/reverb_state.h"
 #include "platform/kvstore.h"
 #include "platform/memory.h"
 

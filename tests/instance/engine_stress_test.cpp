@@ -13,7 +13,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-#include "bank/engine.h"
+#include "instance/engine.h"
 #include "plugin/reverb_effect.h"
 #include "tests/engine/engine_fixture.h"
 

@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include "bank/bank_file.h"
+#include "instance/bank_dialogs.h"
 #include "bank/bank_model.h"
-#include "bank/panel/bank_panel.h"
-#include "bank/preset_ops.h"
+#include "editor/bank_panel.h"
+#include "instance/preset_ops.h"
 #include "editor/editor_bitmaps.h"
 #include "editor/editor_view.h"
 #include "widgets/control_state.h"

@@ -1,4 +1,4 @@
-#include "tests/host/plugin_host.h"
+#include "host/plugin_host.h"
 #include <cstdlib>
 
 #if defined(_WIN32)

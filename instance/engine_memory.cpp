@@ -1,5 +1,5 @@
-#include "bank/engine_memory.h"
-#include "bank/engine.h"
+#include "instance/engine_memory.h"
+#include "instance/engine.h"
 #include "platform/kvstore.h"
 
 namespace {
