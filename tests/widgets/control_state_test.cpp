@@ -78,14 +78,15 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void RegisterProbe() {
+// A window class with the control's slot 0, registered once per program.
+void RegisterProbeClass(const char* name, WNDPROC procedure) {
     WNDCLASSA existing;
-    if (GetClassInfoA(GetModuleHandleA(nullptr), kProbeClass, &existing)) return;
+    if (GetClassInfoA(GetModuleHandleA(nullptr), name, &existing)) return;
     WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = ProbeProc;
+    windowClass.lpfnWndProc = procedure;
     windowClass.cbWndExtra = sizeof(LONG_PTR);
     windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = kProbeClass;
+    windowClass.lpszClassName = name;
     RegisterClassA(&windowClass);
 }
 
@@ -141,7 +142,7 @@ class ControlState : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        RegisterProbe();
+        RegisterProbeClass(kProbeClass, ProbeProc);
     }
     HWND CreateProbe(ProbeState* record) {
         return TQ2CTL_CreateControl(kProbeClass, owner, 12, 10, 20, 40, 30, record);
@@ -292,24 +293,13 @@ LRESULT CALLBACK KindProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return TQ2CTL_ControlProc(&probeKind, window, message, wParam, lParam);
 }
 
-void RegisterKindProbe() {
-    WNDCLASSA existing;
-    if (GetClassInfoA(GetModuleHandleA(nullptr), kKindProbeClass, &existing)) return;
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = KindProbeProc;
-    windowClass.cbWndExtra = sizeof(LONG_PTR);
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = kKindProbeClass;
-    RegisterClassA(&windowClass);
-}
-
 }  // namespace
 
 class ControlKindTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        RegisterKindProbe();
+        RegisterProbeClass(kKindProbeClass, KindProbeProc);
         kindLog = KindLog();
         probeKind.flags = 0;
         probeKind.dialogCode = 0;
