@@ -10,6 +10,7 @@
 #endif
 
 intptr_t hostVersionAnswer = 2400;
+static std::string loadError;
 int hostCallbackCalls = 0;
 
 intptr_t NIMBO_CALLBACK TestHostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
@@ -48,9 +49,13 @@ int OpenPluginLibrary(const std::string& path, PluginLibrary* library) {
     library->entry = nullptr;
 #if defined(_WIN32)
     HMODULE module = LoadLibraryA(path.c_str());
-    if (!module) return 0;
+    if (!module) {
+        loadError = "error " + std::to_string(GetLastError());
+        return 0;
+    }
     FARPROC entry = GetProcAddress(module, "main");
     if (!entry) {
+        loadError = "it exports no main";
         FreeLibrary(module);
         return 0;
     }
@@ -58,9 +63,14 @@ int OpenPluginLibrary(const std::string& path, PluginLibrary* library) {
     library->entry = reinterpret_cast<AEffect* (*)(HostCallback)>(reinterpret_cast<void*>(entry));
 #else
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) return 0;
+    if (!module) {
+        const char* reason = dlerror();
+        loadError = reason ? reason : "unknown reason";
+        return 0;
+    }
     void* entry = dlsym(module, "main");
     if (!entry) {
+        loadError = "it exports no main";
         dlclose(module);
         return 0;
     }
@@ -69,6 +79,8 @@ int OpenPluginLibrary(const std::string& path, PluginLibrary* library) {
 #endif
     return 1;
 }
+
+std::string PluginLoadError() { return loadError; }
 
 void ClosePluginLibrary(PluginLibrary* library) {
     if (!library->module) return;

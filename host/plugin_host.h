@@ -15,6 +15,8 @@ struct PluginLibrary {
 std::string DefaultPluginPath();
 
 int OpenPluginLibrary(const std::string& path, PluginLibrary* library);  // 1 or 0
+// Why the last OpenPluginLibrary failed, as the system says it.
+std::string PluginLoadError();
 void ClosePluginLibrary(PluginLibrary* library);
 
 // The VST version our host reports; tests may set 0 to see a refusal.

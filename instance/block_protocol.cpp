@@ -7,8 +7,8 @@
 namespace {
 
 // Audio thread. Takes the lock at entry and exit only.
-void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
-              int accumulate) {
+template <bool Accumulate>
+void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR, int32_t frames) {
     if (!engineSlot || !*engineSlot || frames < 1) return;
     Engine* engine = *engineSlot;
 
@@ -36,8 +36,8 @@ void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* ou
     const int channels = engine->channels;
     LockLeave(&engine->lock);
 
-    ProcessChannels(engine->channel, channels, rampDue ? oldValues : nullptr, inL, inR, outL, outR, frames,
-                    accumulate);
+    ProcessChannels<Accumulate>(engine->channel, channels, rampDue ? oldValues : nullptr, inL, inR, outL, outR,
+                                frames);
 
     LockEnter(&engine->lock);
     engine->processing = 0;
@@ -53,10 +53,10 @@ void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* ou
 
 void ProcessAccumulate(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR,
                        int32_t frames) {
-    RunBlock(engineSlot, inL, inR, outL, outR, frames, 1);
+    RunBlock<true>(engineSlot, inL, inR, outL, outR, frames);
 }
 
 void ProcessReplace(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR,
                     int32_t frames) {
-    RunBlock(engineSlot, inL, inR, outL, outR, frames, 0);
+    RunBlock<false>(engineSlot, inL, inR, outL, outR, frames);
 }

@@ -31,6 +31,9 @@ public:
     void suspend() override;
     void resume() override;
     Engine* getEngine() override;
+    // The naming requests (effect name, vendor, product, vendor version);
+    // everything else as the base class answers it.
+    intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
 
     static int instanceCount;  // effects alive in the process (UI thread only)
 

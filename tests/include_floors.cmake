@@ -12,7 +12,7 @@ set(floors
   "bank=2" "widgets=2"
   "instance=3"
   "plugin=4" "editor/logic=4"
-  "editor=5" "host=5"
+  "editor=5" "host=5" "lv2=5"
   "tools=6" "bench=6" "fuzz=6"
   "tests=7")
 
