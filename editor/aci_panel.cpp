@@ -36,12 +36,12 @@ HWND* WindowSlot(AciPanel* panel, const AciControl& control) {
         case kAciDelayKnob:
         case kAciCoefKnob:
             if (control.group == kAciGroupRefKnobs)
-                return control.channel ? &panel->rightKnobs[control.slot] : &panel->leftKnobs[control.slot];
-            return control.channel ? &panel->rightDecayKnobs[control.slot] : &panel->leftDecayKnobs[control.slot];
+                return control.side ? &panel->rightKnobs[control.slot] : &panel->leftKnobs[control.slot];
+            return control.side ? &panel->rightDecayKnobs[control.slot] : &panel->leftDecayKnobs[control.slot];
         case kAciEchoToggle:
-            return &panel->echoToggles[control.channel];
+            return &panel->echoToggles[control.side];
         default:
-            return &panel->rangeButtons[control.channel][control.slot];
+            return &panel->rangeButtons[control.side][control.slot];
     }
 }
 
@@ -49,8 +49,8 @@ void Redraw(HWND display) {
     if (display) InvalidateRect(display, nullptr, FALSE);
 }
 
-// The channel's reflection (kind 0) or decay (kind 1) display.
-HWND Display(const AciPanel* panel, int kind, int channel) { return panel->displays[2 * kind + channel]; }
+// The side's reflection (kind 0) or decay (kind 1) display.
+HWND Display(const AciPanel* panel, int kind, int side) { return panel->displays[2 * kind + side]; }
 
 float OnOff(int flag) { return flag ? 1.0f : 0.0f; }
 
@@ -61,20 +61,20 @@ int OnLinkToggle(void* user, uint32_t, float value) {
     return 1;
 }
 
-void OnKnob(AciPanel* panel, int group, int channel, uint32_t code, float value) {
-    const AciControl* knob = FindAciControl(group, channel, static_cast<int>(code & 0xFFFF));
+void OnKnob(AciPanel* panel, int group, int side, uint32_t code, float value) {
+    const AciControl* knob = FindAciControl(group, side, static_cast<int>(code & 0xFFFF));
     if (!knob) return;
     const RecordChange change = AciKnobChange(*knob, panel->link, value);
     if (!ApplyRecordChange(panel->engine, &change, &panel->record)) return;
     const int linked = panel->link == 1;
     if (linked) {
-        const AciControl* mirror = FindAciControl(group, 1 - channel, knob->id);
+        const AciControl* mirror = FindAciControl(group, 1 - side, knob->id);
         if (mirror) TQ2CTL_SendCommand(*WindowSlot(panel, *mirror), TQ2CTL_CMD_SET_VALUE, value);
     }
     if (!AciKnobRedrawsDisplay(*knob)) return;
     const int kind = group == kAciGroupRefKnobs ? kReflectionDisplay : kDecayDisplay;
-    Redraw(Display(panel, kind, channel));
-    if (linked) Redraw(Display(panel, kind, 1 - channel));
+    Redraw(Display(panel, kind, side));
+    if (linked) Redraw(Display(panel, kind, 1 - side));
 }
 
 // One handler for each group and side: the ids repeat across them.
@@ -84,9 +84,9 @@ int OnKnobOf(void* user, uint32_t code, float value) {
     return 1;
 }
 
-void RedrawChannel(const AciPanel* panel, int channel) {
-    Redraw(Display(panel, kReflectionDisplay, channel));
-    Redraw(Display(panel, kDecayDisplay, channel));
+void RedrawSide(const AciPanel* panel, int side) {
+    Redraw(Display(panel, kReflectionDisplay, side));
+    Redraw(Display(panel, kDecayDisplay, side));
 }
 
 // Id 1 is the left toggle, id 2 the right one.
@@ -95,18 +95,18 @@ int OnEchoToggle(void* user, uint32_t code, float value) {
     const int id = static_cast<int>(code & 0xFFFF);
     if (id != 1 && id != 2) return 1;
     panel->allEchoes[id - 1] = value == 1.0f ? 1 : 0;
-    RedrawChannel(panel, id - 1);
+    RedrawSide(panel, id - 1);
     return 1;
 }
 
-void OnRange(AciPanel* panel, int channel, uint32_t code) {
+void OnRange(AciPanel* panel, int side, uint32_t code) {
     const int id = static_cast<int>(code & 0xFFFF);
     if (id < 0 || id >= kAciRangeCount) return;
-    panel->range[channel] = kAciRanges[id];
+    panel->range[side] = kAciRanges[id];
     for (int i = 0; i < kAciRangeCount; ++i)
-        if (kAciRanges[i] != panel->range[channel])
-            TQ2CTL_SendCommand(panel->rangeButtons[channel][i], TQ2CTL_CMD_SET_VALUE, 0.0f);
-    RedrawChannel(panel, channel);
+        if (kAciRanges[i] != panel->range[side])
+            TQ2CTL_SendCommand(panel->rangeButtons[side][i], TQ2CTL_CMD_SET_VALUE, 0.0f);
+    RedrawSide(panel, side);
 }
 
 int OnLeftRange(void* user, uint32_t code, float) {
@@ -120,8 +120,8 @@ int OnRightRange(void* user, uint32_t code, float) {
 
 TQ2CTL_NotifyCallback KnobHandler(const AciControl& knob) {
     if (knob.group == kAciGroupRefKnobs)
-        return knob.channel ? OnKnobOf<kAciGroupRefKnobs, 1> : OnKnobOf<kAciGroupRefKnobs, 0>;
-    return knob.channel ? OnKnobOf<kAciGroupDecayKnobs, 1> : OnKnobOf<kAciGroupDecayKnobs, 0>;
+        return knob.side ? OnKnobOf<kAciGroupRefKnobs, 1> : OnKnobOf<kAciGroupRefKnobs, 0>;
+    return knob.side ? OnKnobOf<kAciGroupDecayKnobs, 1> : OnKnobOf<kAciGroupDecayKnobs, 0>;
 }
 
 // ---- Building -------------------------------------------------------------------
@@ -158,7 +158,7 @@ HWND CreateControl(HWND dialog, AciPanel* panel, const AciControl& control) {
         default:
             return TQ2CTL_CreateImageButton(dialog, control.id, control.x, control.y, I2P_RADIO,
                                             images[kAciImageToggleOff], images[kAciImageToggleOn], nullptr,
-                                            control.channel ? OnRightRange : OnLeftRange, panel);
+                                            control.side ? OnRightRange : OnLeftRange, panel);
     }
 }
 
@@ -216,7 +216,7 @@ int RefreshAciPanel(AciPanel* panel) {
     if (!panel || !panel->shell.window) return 0;
     if (panel->engine) CopyOutRecord(panel->engine, &panel->record);
     for (const AciControl& control : kAciControls) {
-        const ChannelParams& params = control.channel ? panel->record.right : panel->record.left;
+        const ChannelParams& params = control.side ? panel->record.right : panel->record.left;
         HWND window = *WindowSlot(panel, control);
         switch (control.kind) {
             case kAciLinkToggle:
@@ -229,11 +229,11 @@ int RefreshAciPanel(AciPanel* panel) {
                 TQ2CTL_RotatifShowValue(window, GetChannelParam(&params, control.param));
                 break;
             case kAciEchoToggle:
-                TQ2CTL_SendCommand(window, TQ2CTL_CMD_SET_VALUE, OnOff(panel->allEchoes[control.channel]));
+                TQ2CTL_SendCommand(window, TQ2CTL_CMD_SET_VALUE, OnOff(panel->allEchoes[control.side]));
                 break;
             case kAciRangeButton:
                 TQ2CTL_SendCommand(window, TQ2CTL_CMD_SET_VALUE,
-                                   OnOff(kAciRanges[control.slot] == panel->range[control.channel]));
+                                   OnOff(kAciRanges[control.slot] == panel->range[control.side]));
                 break;
             default:
                 break;

@@ -41,18 +41,18 @@ const ButtonRow kLeftButtons[] = {
     {kReset, 1, 69, 30},    {kMode, 101, 69, 70},  {kMode, 102, 69, 100}, {kMode, 103, 69, 130},
     {kMode, 104, 105, 70},  {kMode, 105, 105, 100}, {kMode, 106, 105, 130},
 };
-const int kChannelOffset = 150;  // the right channel's controls sit 150 pixels further right
+const int kSideOffset = 150;  // the right side's controls sit 150 pixels further right
 const int kPadX = 50, kPadY = 170;
 
 CpiPanel* PanelOf(void* user) { return static_cast<CpiPanel*>(user); }
 
 // ---- Carrying out the pads' effects --------------------------------------
 
-void UpdateModeButtons(CpiPanel* panel, int channel) {
+void UpdateModeButtons(CpiPanel* panel, int side) {
     for (int mode = 1; mode <= kCpiModeCount; ++mode) {
-        HWND button = panel->modeButtons[2 * (mode - 1) + channel];
+        HWND button = panel->modeButtons[2 * (mode - 1) + side];
         if (button)
-            TQ2CTL_SendCommand(button, TQ2CTL_CMD_SET_VALUE, mode == panel->pads.pad[channel].mode ? 1.0f : 0.0f);
+            TQ2CTL_SendCommand(button, TQ2CTL_CMD_SET_VALUE, mode == panel->pads.pad[side].mode ? 1.0f : 0.0f);
     }
 }
 
@@ -69,16 +69,16 @@ void WritePairs(Engine* engine, const CpiEffects* effects) {
 
 void Apply(CpiPanel* panel, const CpiEffects* effects) {
     if (panel->engine) WritePairs(panel->engine, effects);
-    for (int channel = 0; channel < 2; ++channel) {
-        if (effects->modeButtons[channel]) UpdateModeButtons(panel, channel);
-        if (effects->redraw[channel] && panel->padWindows[channel])
-            InvalidateRect(panel->padWindows[channel], nullptr, FALSE);
+    for (int side = 0; side < 2; ++side) {
+        if (effects->modeButtons[side]) UpdateModeButtons(panel, side);
+        if (effects->redraw[side] && panel->padWindows[side])
+            InvalidateRect(panel->padWindows[side], nullptr, FALSE);
     }
 }
 
-void MovePad(CpiPanel* panel, int channel, int x, int y) {
+void MovePad(CpiPanel* panel, int side, int x, int y) {
     CpiEffects effects;
-    CpiMovePad(&panel->pads, channel, x, y, &effects);
+    CpiMovePad(&panel->pads, side, x, y, &effects);
     Apply(panel, &effects);
 }
 
@@ -91,10 +91,10 @@ int OnLinkToggle(void* user, uint32_t, float value) {
 
 int OnResetButton(void* user, uint32_t code, float) {
     CpiPanel* panel = PanelOf(user);
-    const int channel = static_cast<int>(code & 0xFFFF) - 1;
-    if (channel < 0 || channel > 1) return 0;
+    const int side = static_cast<int>(code & 0xFFFF) - 1;
+    if (side < 0 || side > 1) return 0;
     CpiEffects effects;
-    CpiResetPad(&panel->pads, channel, &effects);
+    CpiResetPad(&panel->pads, side, &effects);
     Apply(panel, &effects);
     return 1;
 }
@@ -102,23 +102,23 @@ int OnResetButton(void* user, uint32_t code, float) {
 int OnModeButton(void* user, uint32_t code, float) {
     CpiPanel* panel = PanelOf(user);
     const int id = static_cast<int>(code & 0xFFFF);
-    const int channel = id / 100 - 1, mode = id % 100;
-    if (channel < 0 || channel > 1) return 0;
+    const int side = id / 100 - 1, mode = id % 100;
+    if (side < 0 || side > 1) return 0;
     CpiEffects effects;
-    CpiSelectMode(&panel->pads, channel, mode, &effects);
+    CpiSelectMode(&panel->pads, side, mode, &effects);
     Apply(panel, &effects);
     return 1;
 }
 
 // ---- The pads ------------------------------------------------------------------
 
-int ChannelOfPad(HWND pad) {
+int SideOfPad(HWND pad) {
     const int id = GetDlgCtrlID(pad);
     return id == 1 || id == 2 ? id - 1 : -1;
 }
 
-void PaintPad(CpiPanel* panel, int channel, HDC dc) {
-    const CpiPadView* pad = &panel->pads.pad[channel];
+void PaintPad(CpiPanel* panel, int side, HDC dc) {
+    const CpiPadView* pad = &panel->pads.pad[side];
     const int mode = pad->mode >= 1 && pad->mode <= kCpiModeCount ? pad->mode : 1;
     TQ2CTL_DrawBitmapWhole(dc, 0, 0, panel->images[kImageFirstPad + mode - 1]);
     HGDIOBJ oldPen = SelectObject(dc, TQ2CTL_GetPen(kCrosshairColour));
@@ -129,24 +129,24 @@ void PaintPad(CpiPanel* panel, int channel, HDC dc) {
         LineTo(dc, kCrosshairEnd, pad->y);
     }
     SelectObject(dc, oldPen);
-    if (panel->padFocus[channel]) TQ2CTL_DrawFocusCorner(dc, 0, 0);
+    if (panel->padFocus[side]) TQ2CTL_DrawFocusCorner(dc, 0, 0);
 }
 
-void EndPadDrag(CpiPanel* panel, int channel, HWND pad) {
-    panel->padDragging[channel] = 0;  // first: the release reports a capture change
+void EndPadDrag(CpiPanel* panel, int side, HWND pad) {
+    panel->padDragging[side] = 0;  // first: the release reports a capture change
     if (GetCapture() == pad) ReleaseCapture();
 }
 
-LRESULT OnPadKey(CpiPanel* panel, int channel, HWND pad, WPARAM key, LPARAM lParam) {
-    const CpiPadView* view = &panel->pads.pad[channel];
+LRESULT OnPadKey(CpiPanel* panel, int side, HWND pad, WPARAM key, LPARAM lParam) {
+    const CpiPadView* view = &panel->pads.pad[side];
     switch (key) {
         case VK_TAB:
             if (panel->shell.window) PostMessageA(panel->shell.window, WM_KEYDOWN, key, lParam);
             break;
-        case VK_LEFT: MovePad(panel, channel, view->x - 1, view->y); return 0;
-        case VK_UP: MovePad(panel, channel, view->x, view->y - 1); return 0;
-        case VK_RIGHT: MovePad(panel, channel, view->x + 1, view->y); return 0;
-        case VK_DOWN: MovePad(panel, channel, view->x, view->y + 1); return 0;
+        case VK_LEFT: MovePad(panel, side, view->x - 1, view->y); return 0;
+        case VK_UP: MovePad(panel, side, view->x, view->y - 1); return 0;
+        case VK_RIGHT: MovePad(panel, side, view->x + 1, view->y); return 0;
+        case VK_DOWN: MovePad(panel, side, view->x, view->y + 1); return 0;
         default: break;
     }
     return DefWindowProcA(pad, WM_KEYDOWN, key, lParam);
@@ -154,55 +154,55 @@ LRESULT OnPadKey(CpiPanel* panel, int channel, HWND pad, WPARAM key, LPARAM lPar
 
 LRESULT PadProc(HWND pad, UINT message, WPARAM wParam, LPARAM lParam, void* user) {
     CpiPanel* panel = PanelOf(user);
-    const int channel = ChannelOfPad(pad);
-    if (!panel || channel < 0) return DefWindowProcA(pad, message, wParam, lParam);
+    const int side = SideOfPad(pad);
+    if (!panel || side < 0) return DefWindowProcA(pad, message, wParam, lParam);
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
         case WM_CREATE:
-            panel->padWindows[channel] = pad;
-            panel->padDragging[channel] = 0;
+            panel->padWindows[side] = pad;
+            panel->padDragging[side] = 0;
             return 0;
         case WM_DESTROY:
-            panel->padDragging[channel] = 0;
-            panel->padFocus[channel] = 0;
-            if (panel->padWindows[channel] == pad) panel->padWindows[channel] = nullptr;
+            panel->padDragging[side] = 0;
+            panel->padFocus[side] = 0;
+            if (panel->padWindows[side] == pad) panel->padWindows[side] = nullptr;
             return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            panel->padFocus[channel] = message == WM_SETFOCUS;
+            panel->padFocus[side] = message == WM_SETFOCUS;
             InvalidateRect(pad, nullptr, FALSE);
             break;
         case WM_ERASEBKGND:
             return 1;  // the pad picture covers everything
         case WM_PAINT: {
             TQ2CTL_OffscreenPaint paint(pad);
-            if (paint.dc) PaintPad(panel, channel, paint.dc);
+            if (paint.dc) PaintPad(panel, side, paint.dc);
             return 0;
         }
         case WM_KEYDOWN:
-            return OnPadKey(panel, channel, pad, wParam, lParam);
+            return OnPadKey(panel, side, pad, wParam, lParam);
         case WM_LBUTTONDOWN:
-            if (!panel->padDragging[channel]) {
-                panel->padDragging[channel] = 1;
+            if (!panel->padDragging[side]) {
+                panel->padDragging[side] = 1;
                 SetCapture(pad);
-                MovePad(panel, channel, x, y);
+                MovePad(panel, side, x, y);
             }
             return 1;
         case WM_MOUSEMOVE:
-            if (panel->padDragging[channel]) MovePad(panel, channel, x, y);
+            if (panel->padDragging[side]) MovePad(panel, side, x, y);
             return 1;
         case WM_LBUTTONUP:
-            if (panel->padDragging[channel]) {
-                EndPadDrag(panel, channel, pad);
-                MovePad(panel, channel, x, y);
+            if (panel->padDragging[side]) {
+                EndPadDrag(panel, side, pad);
+                MovePad(panel, side, x, y);
             }
             return 1;
         case WM_CAPTURECHANGED:
             // Another window took the mouse: the drag ends where it was.
-            if (panel->padDragging[channel] && TQ2CTL_CaptureTaken(pad, lParam)) panel->padDragging[channel] = 0;
+            if (panel->padDragging[side] && TQ2CTL_CaptureTaken(pad, lParam)) panel->padDragging[side] = 0;
             return 0;
         case WM_LBUTTONDBLCLK:
-            MovePad(panel, channel, kCpiResetPlace, kCpiResetPlace);
+            MovePad(panel, side, kCpiResetPlace, kCpiResetPlace);
             return 1;
         default:
             break;
@@ -223,19 +223,19 @@ HWND Button(HWND dialog, CpiPanel* panel, const ButtonRow& row, int dx) {
 void Build(HWND dialog, void* user) {
     CpiPanel* panel = PanelOf(user);
     panel->linkToggle = Button(dialog, panel, {kLink, 0, 5, 5}, 0);
-    for (int channel = 0; channel < 2; ++channel) {
-        const int dx = kChannelOffset * channel, idShift = 100 * channel;
+    for (int side = 0; side < 2; ++side) {
+        const int dx = kSideOffset * side, idShift = 100 * side;
         for (const ButtonRow& left : kLeftButtons) {
             ButtonRow row = left;
             if (row.role == kReset) {
-                row.id += channel;
-                panel->resetButtons[channel] = Button(dialog, panel, row, dx);
+                row.id += side;
+                panel->resetButtons[side] = Button(dialog, panel, row, dx);
             } else {
                 row.id += idShift;
-                panel->modeButtons[2 * (row.id % 100 - 1) + channel] = Button(dialog, panel, row, dx);
+                panel->modeButtons[2 * (row.id % 100 - 1) + side] = Button(dialog, panel, row, dx);
             }
         }
-        TQ2CTL_CreateFree(dialog, channel + 1, kPadX + dx, kPadY, kCpiPadSize, kCpiPadSize, PadProc, panel);
+        TQ2CTL_CreateFree(dialog, side + 1, kPadX + dx, kPadY, kCpiPadSize, kCpiPadSize, PadProc, panel);
     }
     RefreshCpiPanel(panel);
 }
@@ -274,11 +274,12 @@ int RefreshCpiPanel(CpiPanel* panel) {
     if (panel->linkToggle)
         TQ2CTL_SendCommand(panel->linkToggle, TQ2CTL_CMD_SET_VALUE, panel->pads.link == 1 ? 1.0f : 0.0f);
     CpiEffects effects = {};
-    for (int channel = 0; channel < 2; ++channel) {
-        const ColorPair pair = panel->engine ? ColorPair{GetColorDelay(panel->engine, channel + 1),
-                                                         GetColorCoef(panel->engine, channel + 1)}
+    for (int side = 0; side < 2; ++side) {
+        const int channel = ChannelOfSide(side);
+        const ColorPair pair = panel->engine ? ColorPair{GetColorDelay(panel->engine, channel),
+                                                         GetColorCoef(panel->engine, channel)}
                                              : ColorPair{1.0f, 0.0f};
-        CpiShowPair(&panel->pads, channel, pair, &effects);
+        CpiShowPair(&panel->pads, side, pair, &effects);
     }
     effects.modeButtons[0] = effects.modeButtons[1] = 1;  // every refresh sets all mode buttons
     Apply(panel, &effects);

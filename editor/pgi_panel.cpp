@@ -39,7 +39,7 @@ PgiState* OpenState(EditorView* view) {
 }
 
 // Side 0 or 1 of an id 1 or 2; -1 for any other.
-int ChannelOf(uint32_t code) {
+int SideOf(uint32_t code) {
     const uint32_t id = code & 0xFFFFu;
     return id == kLeftChannel || id == kRightChannel ? static_cast<int>(id) - 1 : -1;
 }
@@ -113,11 +113,12 @@ int OnWetKnob(void* user, uint32_t code, float value) { return LevelKnob(user, c
 int PolarityToggle(void* user, uint32_t code, float value, int group) {
     EditorView* view = ViewOf(user);
     PgiState* pgi = OpenState(view);
-    const int channel = ChannelOf(code);
-    if (!pgi || channel < 0) return 0;
+    const int side = SideOf(code);
+    if (!pgi || side < 0) return 0;
     LevelGroup level = Level(pgi, group);
-    const float stored = StoredLevel(view->engine, level, ChannelOfSide(channel));
-    Write(view->engine, FieldChange(ChannelOfSide(channel), level.param, PgiToggledLevel(stored, value, &level.signs[channel])));
+    const int channel = ChannelOfSide(side);
+    const float toggled = PgiToggledLevel(StoredLevel(view->engine, level, channel), value, &level.signs[side]);
+    Write(view->engine, FieldChange(channel, level.param, toggled));
     return 1;
 }
 
@@ -148,14 +149,14 @@ struct ControlSlot {
 };
 
 ControlSlot SlotOf(PgiState* pgi, const PgiControl& row) {
-    const int channel = row.id == kRightChannel ? 1 : 0;
+    const int side = row.id == kRightChannel ? 1 : 0;
     const bool knob = row.kind == kPgiKnob;
     switch (row.group) {
-        case kPgiGroupPreDelay: return {&pgi->preDelayKnobs[channel], OnPreDelayKnob};
+        case kPgiGroupPreDelay: return {&pgi->preDelayKnobs[side], OnPreDelayKnob};
         case kPgiGroupDry:
-            return knob ? ControlSlot{&pgi->dryKnobs[channel], OnDryKnob} : ControlSlot{&pgi->dryPolarity[channel], OnDryToggle};
+            return knob ? ControlSlot{&pgi->dryKnobs[side], OnDryKnob} : ControlSlot{&pgi->dryPolarity[side], OnDryToggle};
         case kPgiGroupWet:
-            return knob ? ControlSlot{&pgi->wetKnobs[channel], OnWetKnob} : ControlSlot{&pgi->wetPolarity[channel], OnWetToggle};
+            return knob ? ControlSlot{&pgi->wetKnobs[side], OnWetKnob} : ControlSlot{&pgi->wetPolarity[side], OnWetToggle};
         default: return {&pgi->linkToggle, OnLinkToggle};
     }
 }
@@ -170,9 +171,9 @@ void CreateControls(EditorView* view, HWND dialog) {
 
 void ForgetControls(PgiState* pgi) {
     pgi->linkToggle = nullptr;
-    for (int channel = 0; channel < 2; ++channel) {
-        pgi->preDelayKnobs[channel] = pgi->dryKnobs[channel] = pgi->wetKnobs[channel] = nullptr;
-        pgi->dryPolarity[channel] = pgi->wetPolarity[channel] = nullptr;
+    for (int side = 0; side < 2; ++side) {
+        pgi->preDelayKnobs[side] = pgi->dryKnobs[side] = pgi->wetKnobs[side] = nullptr;
+        pgi->dryPolarity[side] = pgi->wetPolarity[side] = nullptr;
     }
 }
 
@@ -212,11 +213,11 @@ void RefreshPgiPanel(EditorView* view) {
     if (!engine) return;
     for (int group : {kPgiGroupWet, kPgiGroupDry}) {
         LevelGroup level = Level(pgi, group);
-        for (int channel = 0; channel < 2; ++channel) {
-            const PgiLevelShown shown = PgiShowLevel(StoredLevel(engine, level, ChannelOfSide(channel)));
-            level.signs[channel] = shown.sign;
-            ShowToggle(level.toggles[channel], shown.toggle);
-            ShowKnob(level.knobs[channel], shown.magnitude);
+        for (int side = 0; side < 2; ++side) {
+            const PgiLevelShown shown = PgiShowLevel(StoredLevel(engine, level, ChannelOfSide(side)));
+            level.signs[side] = shown.sign;
+            ShowToggle(level.toggles[side], shown.toggle);
+            ShowKnob(level.knobs[side], shown.magnitude);
         }
     }
 }

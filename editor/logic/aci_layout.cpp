@@ -43,7 +43,7 @@ static_assert(1 + 2 * kSideCount == kAciControlCount, "the link toggle and two s
 constexpr int kRightSideOffset = 260;
 
 constexpr AciControl RightOf(AciControl control) {
-    control.channel = 1;
+    control.side = 1;
     control.x += kRightSideOffset;
     if (control.group == kAciGroupEcho) control.id += 1;
     if (control.group == kAciGroupDisplays || control.group == kAciGroupEcho) control.slot += 1;
@@ -74,9 +74,9 @@ const AciDelayPreset kAciDelayPresets[kAciDelayPresetCount] = {
 
 const float kAciRanges[kAciRangeCount] = {20.0f, 24.0f, 36.0f, 40.0f, 48.0f};
 
-const AciControl* FindAciControl(int group, int channel, int id) {
+const AciControl* FindAciControl(int group, int side, int id) {
     for (const AciControl& control : kAciControls)
-        if (control.group == group && control.channel == channel && control.id == id) return &control;
+        if (control.group == group && control.side == side && control.id == id) return &control;
     return nullptr;
 }
 
@@ -89,5 +89,5 @@ int AciKnobRedrawsDisplay(const AciControl& knob) {
 }
 
 RecordChange AciKnobChange(const AciControl& knob, int link, float value) {
-    return FieldChange(link == 1 ? kBothChannels : ChannelOfSide(knob.channel), knob.param, value);
+    return FieldChange(link == 1 ? kBothChannels : ChannelOfSide(knob.side), knob.param, value);
 }

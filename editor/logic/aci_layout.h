@@ -1,5 +1,5 @@
 // The ACI panel as a table: every control with its kind, the group whose
-// handler it reports to, its channel, id, position and the record field it
+// handler it reports to, its side, id, position and the record field it
 // edits, in creation order; the two kinds of knob, the delay presets, the
 // range choices. Window-free; user-interface thread.
 #pragma once
@@ -21,10 +21,10 @@ enum AciControlKind {
 enum AciGroup {
     kAciGroupLink,
     kAciGroupDisplays,
-    kAciGroupRefKnobs,    // REF 1 to REF 3 of one channel: ids 10k, 10k + 1, 10k + 2
-    kAciGroupDecayKnobs,  // the decay comb of one channel: ids 1, 2, 3
+    kAciGroupRefKnobs,    // REF 1 to REF 3 of one side: ids 10k, 10k + 1, 10k + 2
+    kAciGroupDecayKnobs,  // the decay comb of one side: ids 1, 2, 3
     kAciGroupEcho,        // ids 1 (left), 2 (right)
-    kAciGroupRange,       // ids 0 to 4 of one channel
+    kAciGroupRange,       // ids 0 to 4 of one side
 };
 
 enum { kAciClientWidth = 565, kAciClientHeight = 400, kAciControlCount = 41, kAciRangeCount = 5,
@@ -33,17 +33,17 @@ enum { kAciClientWidth = 565, kAciClientHeight = 400, kAciControlCount = 41, kAc
 struct AciControl {
     int kind;     // AciControlKind
     int group;    // AciGroup
-    int channel;  // side 0 left, 1 right (ChannelOfSide names it to the record)
+    int side;     // 0 left, 1 right (its channel in the record: ChannelOfSide)
     int id;
     int x, y;     // client pixels
     int param;    // parameter index in ChannelParams, kAciNoField for none
-    int slot;     // place among the panel's windows of its kind and channel (see AciPanel)
+    int slot;     // place among the panel's windows of its kind and side (see AciPanel)
 };
 
 extern const AciControl (&kAciControls)[kAciControlCount];
 
-// The row of a group's control by channel and id; none for an unknown id.
-const AciControl* FindAciControl(int group, int channel, int id);
+// The row of a group's control by side and id; none for an unknown id.
+const AciControl* FindAciControl(int group, int side, int id);
 
 // A knob's value model and style word.
 struct AciKnobKind {
@@ -62,8 +62,8 @@ extern const AciDelayPreset kAciDelayPresets[kAciDelayPresetCount];
 // Decibel range of the displays for range buttons 0 to 4.
 extern const float kAciRanges[kAciRangeCount];
 
-// What turning a knob to `value` changes: its param of its channel, of both
-// channels while link is 1.
+// What turning a knob to `value` changes: its param of its side's channel,
+// of both channels while link is 1.
 RecordChange AciKnobChange(const AciControl& knob, int link, float value);
 // Delay and feedback knobs change what the displays show, frequency-response
 // knobs do not.

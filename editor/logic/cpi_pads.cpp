@@ -53,7 +53,7 @@ int32_t LimitedPlace(int32_t base, int sign, Extended offset) {
     return place;
 }
 
-int Other(int channel) { return channel == 0 ? 1 : 0; }
+int Other(int side) { return side == 0 ? 1 : 0; }
 
 void ClearEffects(CpiEffects* effects) { std::memset(effects, 0, sizeof *effects); }
 
@@ -156,8 +156,8 @@ void CpiPlaceOf(int mode, ColorPair pair, int keptY, int32_t* x, int32_t* y) {
     }
 }
 
-void CpiShowPair(CpiPads* pads, int channel, ColorPair pair, CpiEffects* effects) {
-    CpiPadView* pad = &pads->pad[channel];
+void CpiShowPair(CpiPads* pads, int side, ColorPair pair, CpiEffects* effects) {
+    CpiPadView* pad = &pads->pad[side];
     const int mode = CpiModeOf(pair);
     int32_t x, y;
     CpiPlaceOf(mode, pair, pad->y, &x, &y);
@@ -166,51 +166,51 @@ void CpiShowPair(CpiPads* pads, int channel, ColorPair pair, CpiEffects* effects
     if (mode == pad->mode && x == pad->x && y == pad->y) return;
     if (mode != pad->mode) {
         pad->mode = static_cast<int16_t>(mode);
-        effects->modeButtons[channel] = 1;
+        effects->modeButtons[side] = 1;
     }
     pad->x = x;
     pad->y = y;
-    effects->redraw[channel] = 1;
+    effects->redraw[side] = 1;
 }
 
-void CpiMovePad(CpiPads* pads, int channel, int x, int y, CpiEffects* effects) {
+void CpiMovePad(CpiPads* pads, int side, int x, int y, CpiEffects* effects) {
     ClearEffects(effects);
-    CpiPadView* pad = &pads->pad[channel];
+    CpiPadView* pad = &pads->pad[side];
     x = ClampToPad(x);
     y = ClampToPad(y);
     // In mode 1 the delay does not depend on y: a vertical move alone is none.
     if (x != pad->x || (y != pad->y && pad->mode > 1)) {
         pad->x = x;
         pad->y = y;
-        effects->redraw[channel] = 1;
+        effects->redraw[side] = 1;
     }
     const ColorPair pair = CpiPairAt(pad->mode, x, y);
     effects->pair = pair;
     if (pair.coef != pad->shownCoef || pair.delay != pad->shownDelay) {
         pad->shownDelay = pair.delay;
         pad->shownCoef = pair.coef;
-        effects->writes = pads->link == 1 ? 3 : 1 << channel;
+        effects->writes = pads->link == 1 ? 3 : 1 << side;
     }
-    if (pads->link == 1) CpiShowPair(pads, Other(channel), pair, effects);
+    if (pads->link == 1) CpiShowPair(pads, Other(side), pair, effects);
 }
 
-void CpiSelectMode(CpiPads* pads, int channel, int mode, CpiEffects* effects) {
+void CpiSelectMode(CpiPads* pads, int side, int mode, CpiEffects* effects) {
     ClearEffects(effects);
     if (!ValidMode(mode)) return;
-    CpiPadView* pad = &pads->pad[channel];
+    CpiPadView* pad = &pads->pad[side];
     pad->mode = static_cast<int16_t>(mode);
     const int32_t x = pad->x, y = pad->y;
     pad->x = -1;  // counts as moved: the pair is recomputed in the new mode
     pad->y = -1;
-    CpiMovePad(pads, channel, x, y, effects);
-    effects->modeButtons[channel] = 1;
+    CpiMovePad(pads, side, x, y, effects);
+    effects->modeButtons[side] = 1;
 }
 
-void CpiResetPad(CpiPads* pads, int channel, CpiEffects* effects) {
-    pads->pad[channel].mode = 1;
-    CpiMovePad(pads, channel, kCpiResetPlace, kCpiResetPlace, effects);
-    effects->modeButtons[channel] = 1;
-    effects->redraw[channel] = 1;
+void CpiResetPad(CpiPads* pads, int side, CpiEffects* effects) {
+    pads->pad[side].mode = 1;
+    CpiMovePad(pads, side, kCpiResetPlace, kCpiResetPlace, effects);
+    effects->modeButtons[side] = 1;
+    effects->redraw[side] = 1;
 }
 
 int CpiKeepCommand(int32_t* keepMask, int id) {

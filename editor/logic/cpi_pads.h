@@ -37,11 +37,11 @@ struct CpiPads {
     CpiPadView pad[2];  // left, right
 };
 
-// What a step asks of the panel, channel by channel (0 left, 1 right).
+// What a step asks of the panel, pad by pad: side 0 left, 1 right.
 struct CpiEffects {
     int redraw[2];      // invalidate the pad
     int modeButtons[2]; // set the mode buttons from the channel's mode
-    int writes;         // bit 0: left, bit 1: right; write `pair` to the Engine, left first
+    int writes;         // bit 0: left, bit 1: right; write `pair` to those channels, left first
     ColorPair pair;
 };
 
@@ -61,19 +61,19 @@ int CpiModeOf(ColorPair pair);
 // +-kCpiCrosshairLimit so that huge and NaN pairs stay drawable numbers.
 void CpiPlaceOf(int mode, ColorPair pair, int keptY, int32_t* x, int32_t* y);
 
-// Pad to values: the user put channel c's crosshair at (x, y) (any numbers:
+// Pad to values: the user put side s's crosshair at (x, y) (any numbers:
 // they are clamped to the pad). With link on, the other pad follows.
-void CpiMovePad(CpiPads* pads, int channel, int x, int y, CpiEffects* effects);
+void CpiMovePad(CpiPads* pads, int side, int x, int y, CpiEffects* effects);
 
-// Values to pad: channel c shows the pair in the mode it falls into.
-void CpiShowPair(CpiPads* pads, int channel, ColorPair pair, CpiEffects* effects);
+// Values to pad: side s shows the pair in the mode it falls into.
+void CpiShowPair(CpiPads* pads, int side, ColorPair pair, CpiEffects* effects);
 
-// Mode button: channel c switches to mode m (1..6; others are ignored) and
+// Mode button: side s switches to mode m (1..6; others are ignored) and
 // recomputes its pair at the crosshair it keeps.
-void CpiSelectMode(CpiPads* pads, int channel, int mode, CpiEffects* effects);
+void CpiSelectMode(CpiPads* pads, int side, int mode, CpiEffects* effects);
 
-// Reset button: channel c in mode 1 at the pad's centre, which is (1.0, 0).
-void CpiResetPad(CpiPads* pads, int channel, CpiEffects* effects);
+// Reset button: side s in mode 1 at the pad's centre, which is (1.0, 0).
+void CpiResetPad(CpiPads* pads, int side, CpiEffects* effects);
 
 // The keep flags of the CPi keep menu (indices into the Engine's keepMask).
 enum {

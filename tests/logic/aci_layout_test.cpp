@@ -41,9 +41,9 @@ TEST(AciLayoutTest, EveryKnobEditsTheFieldOfItsPlaceAndTheOtherChannelWhenLinked
             const RecordChange change = AciKnobChange(knob, link, 0.25f);
             EXPECT_EQ(WriteRecordChange(&record, &change), 1);
             PresetRecord expected = before;
-            *ExpectedField(&expected, knob.channel, knob.x, knob.y) = 0.25f;
+            *ExpectedField(&expected, knob.side, knob.x, knob.y) = 0.25f;
             // The same field of the other channel: the knob one column group over.
-            if (link == 1) *ExpectedField(&expected, 1 - knob.channel, knob.x + (knob.channel ? -260 : 260), knob.y) = 0.25f;
+            if (link == 1) *ExpectedField(&expected, 1 - knob.side, knob.x + (knob.side ? -260 : 260), knob.y) = 0.25f;
             EXPECT_EQ(std::memcmp(&record, &expected, sizeof record), 0) << knob.x << "," << knob.y << " link " << link;
             EXPECT_EQ(ChangedFloats(before, record), link == 1 ? 2 : 1);
         }
@@ -61,9 +61,9 @@ TEST(AciLayoutTest, EachHandlerTellsItsControlsApartById) {
     std::set<std::tuple<int, int, int>> seen;
     for (const AciControl& control : kAciControls) {
         if (control.group == kAciGroupDisplays) continue;  // displays report nothing
-        EXPECT_TRUE(seen.insert({control.group, control.channel, control.id}).second)
-            << control.group << " " << control.channel << " " << control.id;
-        EXPECT_EQ(FindAciControl(control.group, control.channel, control.id), &control);
+        EXPECT_TRUE(seen.insert({control.group, control.side, control.id}).second)
+            << control.group << " " << control.side << " " << control.id;
+        EXPECT_EQ(FindAciControl(control.group, control.side, control.id), &control);
     }
     EXPECT_EQ(FindAciControl(kAciGroupRefKnobs, 0, 3), nullptr);
     EXPECT_EQ(FindAciControl(kAciGroupDecayKnobs, 1, 0), nullptr);
