@@ -1,6 +1,7 @@
 #include "editor/aci_display.h"
 #include "editor/aci_panel.h"
 #include "editor/logic/echo_diagram.h"
+#include "instance/record_change.h"
 #include "widgets/control_state.h"
 #include "widgets/drawing.h"
 
@@ -32,8 +33,8 @@ void Paint(HWND window, const AciPanel* panel) {
     TQ2CTL_DrawBitmapWhole(paint.dc, 0, 0, panel->images[kAciImageDisplay]);
     const int index = DisplayIndex(panel, window);
     if (index < 0) return;
-    const int channel = index % 2;
-    const ChannelParams& params = channel ? panel->record.right : panel->record.left;
+    const int side = index % 2;
+    const ChannelParams& params = *ChannelOfRecord(&panel->record, ChannelOfSide(side));
     EchoComb combs[kEchoMaxCombs] = {};
     const int kind = index < 2 ? kReflectionDisplay : kDecayDisplay;
     if (kind == kReflectionDisplay) {
@@ -43,7 +44,7 @@ void Paint(HWND window, const AciPanel* panel) {
     }
     SetBkMode(paint.dc, TRANSPARENT);
     const EchoPainter painter = {paint.dc, PaintText, PaintEcho, PaintAxis};
-    DrawEchoDiagram(kind, combs, panel->range[channel], panel->allEchoes[channel], &painter);
+    DrawEchoDiagram(kind, combs, panel->range[side], panel->allEchoes[side], &painter);
 }
 
 }  // namespace

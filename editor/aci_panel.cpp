@@ -216,7 +216,7 @@ int RefreshAciPanel(AciPanel* panel) {
     if (!panel || !panel->shell.window) return 0;
     if (panel->engine) CopyOutRecord(panel->engine, &panel->record);
     for (const AciControl& control : kAciControls) {
-        const ChannelParams& params = control.side ? panel->record.right : panel->record.left;
+        const ChannelParams& params = *ChannelOfRecord(&panel->record, ChannelOfSide(control.side));
         HWND window = *WindowSlot(panel, control);
         switch (control.kind) {
             case kAciLinkToggle:

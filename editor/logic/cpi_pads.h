@@ -40,7 +40,7 @@ struct CpiPads {
 // What a step asks of the panel, pad by pad: side 0 left, 1 right.
 struct CpiEffects {
     int redraw[2];      // invalidate the pad
-    int modeButtons[2]; // set the mode buttons from the channel's mode
+    int modeButtons[2]; // set the mode buttons from the side's mode
     int writes;         // bit 0: left, bit 1: right; write `pair` to those channels, left first
     ColorPair pair;
 };
