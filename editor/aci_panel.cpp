@@ -4,9 +4,7 @@
 // (into both channels while linked) applied by the Engine, which hands back
 // the record for the panel's working copy.
 #include "editor/aci_panel.h"
-#include <cstring>
 #include "instance/engine.h"
-#include "instance/preset_ops.h"
 #include "editor/aci_display.h"
 #include "editor/logic/aci_keep_menu.h"
 #include "editor/logic/aci_layout.h"

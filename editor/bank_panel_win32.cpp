@@ -1,7 +1,6 @@
 // The PRESET & BANK panel window: opening, its controls, the background,
 // dragging and the refresh from the editor's view.
 #include "editor/bank_panel.h"
-#include <cstring>
 #include "instance/preset_ops.h"
 #include "editor/editor_view.h"
 #include "editor/panel_frame.h"

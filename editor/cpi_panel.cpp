@@ -4,7 +4,6 @@
 // out what the logic reports (redraws, mode buttons, writes to the Engine).
 #include "editor/cpi_panel.h"
 #include "instance/engine.h"
-#include "instance/preset_ops.h"
 #include "editor/panel_frame.h"
 #include "engine/param_index.h"
 #include "widgets/control_state.h"

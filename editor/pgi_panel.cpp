@@ -4,14 +4,12 @@
 #include "editor/pgi_panel.h"
 #include <initializer_list>
 #include "instance/engine.h"
-#include "instance/preset_ops.h"
 #include "editor/editor_bitmaps.h"
 #include "editor/editor_view.h"
 #include "editor/logic/pgi_layout.h"
 #include "editor/logic/pgi_rules.h"
 #include "engine/param_index.h"
 #include "editor/panel_frame.h"
-#include "widgets/drawing.h"
 #include "widgets/image_button.h"
 #include "widgets/rotatif.h"
 
