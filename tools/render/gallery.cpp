@@ -11,7 +11,7 @@
 namespace {
 
 const int kRate = 44100;
-const double kResponseSeconds = 20.0;  // the longest factory tails last about 10 s
+const double kResponseSeconds = 20.0;  // the longest factory tails fall 60 dB in about 13 s
 const double kFloorDb = -90.0;
 
 struct PresetDecay {
@@ -142,7 +142,7 @@ int WriteFactoryGallery(const PluginLibrary& library, const std::string& dir, st
         cairo_set_source_rgb(cr, 0.6, 0.62, 0.65);
         cairo_move_to(cr, width - 140, 30);
         cairo_show_text(cr, "grid: 5 s, 30 dB");
-        cairo_move_to(cr, width - 560, 30);
+        cairo_move_to(cr, width - 640, 30);
         cairo_show_text(cr, "corr: tail correlation L/R; red mark: see flags in the CSV");
         for (size_t i = 0; i < decays.size(); ++i)
             DrawCell(cr, decays[i], static_cast<int>(i + 1), (i % columns) * cellWidth,

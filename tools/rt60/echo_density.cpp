@@ -1,18 +1,11 @@
 #include "tools/rt60/echo_density.h"
 #include <cmath>
+#include "tools/rt60/impulse_decay.h"
 
 namespace {
 
 const double kGaussianShare = 0.31731050786291415;  // P(|x| > sigma) for Gaussian x
 
-// The first sample within 40 dB of the response's peak.
-int FirstArrival(const std::vector<float>& response) {
-    float peak = 0;
-    for (float x : response) peak = std::fmax(peak, std::fabs(x));
-    for (size_t i = 0; i < response.size(); ++i)
-        if (std::fabs(response[i]) >= 0.01f * peak) return static_cast<int>(i);
-    return 0;
-}
 
 }  // namespace
 
@@ -42,4 +35,8 @@ EchoDensity MeasureEchoDensity(const std::vector<float>& response, int sampleRat
         highest = std::fmax(highest, result.profile[w]);
     }
     return result;
+}
+
+int DensityFlagged(const EchoDensity& density) {
+    return density.largestFall > kDensityFallAllowed || density.profile[kDensityWindows - 1] < kDensityFloor;
 }

@@ -17,14 +17,24 @@ struct EchoDensity {
     // into noise; 0 for a window with no sound.
     double profile[kDensityWindows];
     // The largest fall of the profile over the first 80 ms below the highest
-    // earlier value (counted up to kDenseLevel, where the echoes have merged
-    // and the window-to-window scatter of noise begins). 0 for a steady rise.
+    // earlier value, that value counted at most as kDenseLevel (see below).
+    // 0 for a steady rise.
     double largestFall;
 };
 
-// Above this a window is as dense as noise; a fall larger than
-// kDensityFallAllowed (the scatter of a 10 ms window) flags the response.
-const double kDenseLevel = 0.8;
+// From this level on the echoes overlap into a noise-like tail, and a 10 ms
+// window of such a tail scatters widely from window to window (by about 0.3
+// for a dark one, whose few kilohertz of bandwidth leave some twenty
+// independent samples in 10 ms), so a fall is counted only below it. A fall
+// larger than kDensityFallAllowed flags the response, and so does a last
+// window (90 to 100 ms) below kDensityFloor: a handful of distinct echoes in
+// 10 ms, where a repeating echo is heard.
+const double kDenseLevel = 0.6;
 const double kDensityFallAllowed = 0.1;
+const double kDensityFloor = 0.1;
+
+// 1 when the echoes thin out somewhere in the first 80 ms or are still a few
+// distinct echoes at 100 ms.
+int DensityFlagged(const EchoDensity& density);
 
 EchoDensity MeasureEchoDensity(const std::vector<float>& response, int sampleRate);

@@ -37,6 +37,14 @@ ImpulseResponse RenderReverbAlone(PresetRecord record, float sampleRate, int sam
     return RenderImpulse(record, sampleRate, samples);
 }
 
+int FirstArrival(const std::vector<float>& response) {
+    float peak = 0;
+    for (float x : response) peak = std::fmax(peak, std::fabs(x));
+    for (size_t i = 0; i < response.size(); ++i)
+        if (std::fabs(response[i]) >= 0.01f * peak) return static_cast<int>(i);
+    return 0;
+}
+
 double Energy(const std::vector<float>& response, int from, int to) {
     double sum = 0;
     for (int i = from; i < to; ++i) sum += double(response[i]) * response[i];

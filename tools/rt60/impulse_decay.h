@@ -25,5 +25,9 @@ double DecayTime(const std::vector<float>& response, float sampleRate);
 // stretch the decay time is fitted to. 0 when the curve never falls 35 dB.
 int FitStretch(const std::vector<float>& response, int* first, int* last);
 
+// The first sample within 40 dB of the response's peak (0 for silence): where
+// the sound arrives, after the pre-delay.
+int FirstArrival(const std::vector<float>& response);
+
 // Energy of the samples [from, to) of the response.
 double Energy(const std::vector<float>& response, int from, int to);

@@ -5,6 +5,7 @@
 namespace {
 
 const double kHighPassHz = 200.0;
+const double kLateSeconds = 0.08;
 
 // Two passes of a second-order Butterworth high-pass (24 dB per octave).
 std::vector<double> HighPass(const std::vector<float>& input, int sampleRate) {
@@ -29,6 +30,9 @@ std::vector<double> HighPass(const std::vector<float>& input, int sampleRate) {
 double TailCorrelation(const std::vector<float>& left, const std::vector<float>& right, int sampleRate) {
     int first = 0, last = 0;
     if (left.size() != right.size() || !FitStretch(left, &first, &last)) return 0;
+    int late = FirstArrival(left) + static_cast<int>(kLateSeconds * sampleRate);
+    if (first < late) first = late;
+    if (last - first < 2) return 0;
     std::vector<double> l = HighPass(left, sampleRate), r = HighPass(right, sampleRate);
     double lr = 0, ll = 0, rr = 0;
     for (int i = first; i < last; ++i) lr += l[i] * r[i], ll += l[i] * l[i], rr += r[i] * r[i];
