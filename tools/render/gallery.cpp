@@ -114,8 +114,9 @@ int WriteFactoryGallery(const PluginLibrary& library, const std::string& dir, st
             *error = "the plug-in made no effect";
             return 0;
         }
-        decays.push_back(PresetDecay{record.name, AnalyseDecay(response.left, kRate), AnalyseDecay(response.right, kRate),
-                                     MeasureEchoDensity(response.left, kRate), MeasureEchoDensity(response.right, kRate),
+        decays.push_back(PresetDecay{record.name, AnalyseDecay(response.left, kRate),
+                                     AnalyseDecay(response.right, kRate), MeasureEchoDensity(response.left, kRate),
+                                     MeasureEchoDensity(response.right, kRate),
                                      TailCorrelation(response.left, response.right, kRate)});
     }
 

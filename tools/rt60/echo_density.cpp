@@ -6,7 +6,6 @@ namespace {
 
 const double kGaussianShare = 0.31731050786291415;  // P(|x| > sigma) for Gaussian x
 
-
 }  // namespace
 
 EchoDensity MeasureEchoDensity(const std::vector<float>& response, int sampleRate) {

@@ -9,14 +9,15 @@
 // to 3) a shorter one, Te. Without --listen the search keeps the entry's own
 // Te / T ratio and diffusers and bisects T until the left channel's RT60
 // meets the target. With --listen N it also draws N sets of diffuser delays
-// (5 ms up to the longest factory diffuser, or --longest-diffuser), gains (0.5 to 0.8) and Te / T
-// ratios (0.2 to 0.6) from a fixed seed, fits T for each, and keeps the one
-// whose family passes the checks with the widest margins. --keep-diffuser K
+// (5 ms up to the longest factory diffuser, or up to --longest-diffuser),
+// diffuser gains (0.5 to 0.8) and Te / T ratios (0.2 to 0.6) from a fixed
+// seed, fits T for each, and keeps the first whose whole family passes the
+// checks with a margin, or else the one nearest to it. --keep-diffuser K
 // leaves diffuser K (1 to 4) as the entry has it; --scale-delays also draws
-// a factor of 0.55 to 1 for the second-tier delays (their ratios kept, REF 1
+// a factor of 0.55 to 1 for the second-tier delays (their ratios kept; REF 1
 // and they clear of simple ratios). A feedback at an end of its factory span
-// (0.323, 0.95) stays. It prints the values to
-// write into the table and the figures of the whole family with them.
+// (0.323, 0.95) stays where it is. It prints the values to write into the
+// table and the figures of the whole family with them.
 //
 // Usage: nimbo-voicing-search BASE_PRESET TARGET_SECONDS [--listen N] [--keep-diffuser K] [--scale-delays]
 //        [--longest-diffuser SECONDS]
@@ -212,7 +213,8 @@ int main(int argc, char** argv) {
         v.earlyRatio = std::round((0.2 + 0.4 * unit(random)) * 100) / 100;
         v.delayScale = scaleDelays ? 0.55 + 0.45 * unit(random) : 1.0;
         for (int k = 0; k < 4; ++k) {
-            float delay = static_cast<float>(std::round((0.005 + unit(random) * (longestDiffuser - 0.005)) * 1e4) / 1e4);
+            double seconds = 0.005 + unit(random) * (longestDiffuser - 0.005);
+            float delay = static_cast<float>(std::round(seconds * 1e4) / 1e4);
             float gain = static_cast<float>(std::round((0.5 + 0.3 * unit(random)) * 1e3) / 1e3);
             if (k + 1 == keep) continue;
             v.diffuseDelay[k] = delay;
@@ -222,7 +224,6 @@ int main(int argc, char** argv) {
         FitTime(base, target, &v);
         MeasureFamily(base, v, family);
         double shortfall = Shortfall(family);
-
         if (shortfall < bestShortfall) {
             best = v, bestShortfall = shortfall;
             for (int i = 0; i < 6; ++i) bestFamily[i] = family[i];
