@@ -60,9 +60,11 @@ inline float Guarded(float x) { return x + kDenormalGuard; }
 template <bool Accumulate, typename Mix, typename M>
 int RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& stages, NetworkPlan* plan,
                SectionChains* chains, const float* in, float* out, int samples) {
+    NIMBO_MARK(kMarkOutside);
     float x[2 * kMaxRunTicks + 1];  // the guarded input
 #pragma GCC unroll 4
     for (int j = 0; j < samples; ++j) x[j] = Guarded(in[j]);
+    NIMBO_MARK(kMarkGuard);
 
     // Input smoother; every sample with phase 0 gives one tick's input v,
     // half the smoother's memory.
@@ -95,6 +97,7 @@ int RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& sta
     }
     channel->inputSmooth = smooth;
     channel->phase = (phase + samples) & 1;
+    NIMBO_MARK(kMarkInSmoother);
 
     float held[kMaxRunTicks];
     if (ticks > 0) RunNetwork(channel, stages, plan, chains, v, held, ticks);
@@ -131,6 +134,7 @@ int RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& sta
     }
     channel->heldWet = hold;
     channel->outputSmooth = outSmooth;
+    NIMBO_MARK(kMarkHold);
 
     // The dry path and the smoothed wet path into the output.
 #pragma GCC unroll 4
@@ -138,6 +142,7 @@ int RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& sta
         float result = x[j] * mix.Dry(j) + smoothed[j];
         out[j] = Accumulate ? out[j] + result : result;
     }
+    NIMBO_MARK(kMarkMix);
     return ticks;
 }
 

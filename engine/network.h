@@ -38,6 +38,7 @@
 #include "engine/channel_state.h"
 #include "engine/network_plan.h"
 #include "engine/recursion_lanes.h"
+#include "engine/stage_marks.h"
 
 namespace {
 
@@ -573,7 +574,9 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, NetworkPla
     } else {
         PreDelay(preDelay, v, delayed, ticks);
     }
+    NIMBO_MARK(kMarkPreDelay);
     Colour(channel->colorLine, ramped.color, d, col, scratch, ticks);
+    NIMBO_MARK(kMarkColour);
 
     // First tier into the early sum.
     if (M::kConstant && plan.fuseFirst) {
@@ -590,6 +593,7 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, NetworkPla
         const float colorDirect = channel->colorDirectGain;
         for (int t = 0; t < ticks; ++t) early[t] = early[t] + colorDirect * col[t];
     }
+    NIMBO_MARK(kMarkFirstTier);
 
     // Second tier, summed with the early sum into the decay comb's input.
     constexpr int kSecondTier = kReflectionCombs - kFirstTierCombs;
@@ -610,8 +614,10 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, NetworkPla
         const float earlyDirect = channel->earlyDirectGain;
         for (int t = 0; t < ticks; ++t) decayIn[t] = decayIn[t] + earlyDirect * early[t];
     }
+    NIMBO_MARK(kMarkSecondTier);
 
     Comb<false>(channel->decayComb, ramped.decay, decayIn, y, scratch, ticks, input(kPlanDecayStage));
+    NIMBO_MARK(kMarkDecay);
 
     DelayLine* active[kDiffusers];
     float* activeInput[kDiffusers];
@@ -631,8 +637,10 @@ void RunNetwork(ChannelState* channel, const RampedStages<M>& ramped, NetworkPla
     } else {
         for (int k = 0; k < plan.actives; ++k) Diffuser(*active[k], y, activeInput[k], ticks);
     }
+    NIMBO_MARK(kMarkDiffusers);
 
     RunChains(channel, network, chains, ticks);
+    NIMBO_MARK(kMarkChains);
 }
 
 // One run on its own: a plan for it alone, the run, the memories kept. The
