@@ -8,6 +8,7 @@
 #include "engine/channel_process.h"
 #include "engine/coefficients.h"
 #include <algorithm>
+#include <cstdint>
 #include "engine/output_guard.h"
 
 namespace {
@@ -18,6 +19,13 @@ ChannelProcess ChosenChannelProcess() {
     if (ActiveBlockPath() == kAvx2Path) return ProcessChannelAvx2;
 #endif
     return ProcessChannelBaseline;
+}
+
+PairProcess ChosenPairProcess() {
+#ifdef NIMBO_HAVE_AVX2_PATH
+    if (ActiveBlockPath() == kAvx2Path) return ProcessPairAvx2;
+#endif
+    return ProcessPairBaseline;
 }
 
 // The output check after a channel's block (see output_guard.h). Where the
@@ -70,6 +78,57 @@ void ProcessChannelChecked(ChannelProcess process, ChannelState* channel, const 
     }
 }
 
+// Both channels through the pair process, with the same check of each
+// channel's output as ProcessChannelChecked makes (in pieces where it cuts
+// the block into pieces).
+template <bool Accumulate>
+void ProcessPairChecked(PairProcess process, ChannelState* const* channel, const float* const* oldValues,
+                        const float* const* in, float* const* out, int32_t count) {
+    if (!Accumulate && in[0] != out[0]) {
+        process(channel, oldValues, in, out, count, 0);
+        for (int k = 0; k < 2; ++k)
+            if (!SamplesAreFinite(out[k], count)) RecoverChannel(channel[k], oldValues[k], in[k], nullptr, out[k], count);
+        return;
+    }
+    float kept[2][kGuardPiece];
+    for (int32_t done = 0; done < count;) {
+        const int32_t piece = std::min<int32_t>(count - done, kGuardPiece);
+        const float* pieceOld[2];
+        const float* pieceIn[2];
+        float* pieceOut[2];
+        for (int k = 0; k < 2; ++k) {
+            pieceOld[k] = done == 0 ? oldValues[k] : nullptr;
+            pieceIn[k] = in[k] + done;
+            pieceOut[k] = out[k] + done;
+            std::copy(pieceOut[k], pieceOut[k] + piece, kept[k]);
+        }
+        process(channel, pieceOld, pieceIn, pieceOut, piece, Accumulate);
+        for (int k = 0; k < 2; ++k)
+            if (!SamplesAreFinite(pieceOut[k], piece))
+                RecoverChannel(channel[k], pieceOld[k], in[k] == out[k] ? kept[k] : pieceIn[k],
+                               Accumulate ? kept[k] : nullptr, pieceOut[k], piece);
+        done += piece;
+    }
+}
+
+// 1 when the `count` samples from a and from b share one.
+bool Overlap(const float* a, const float* b, int32_t count) {
+    const uintptr_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+    const uintptr_t bytes = static_cast<uintptr_t>(count) * sizeof(float);
+    return x < y + bytes && y < x + bytes;
+}
+
+// 1 when both channels can run in lockstep and give what running them one
+// after the other gives: neither channel's output overlaps the other's input
+// or output (the right channel would read or keep what the left one wrote),
+// and both channels take the same form of the output check (both in place
+// or neither, when replacing).
+template <bool Accumulate>
+bool PairInLockstep(const float* inL, const float* inR, const float* outL, const float* outR, int32_t frames) {
+    if (Overlap(outL, inR, frames) || Overlap(outR, inL, frames) || Overlap(outL, outR, frames)) return false;
+    return Accumulate || (inL == outL) == (inR == outR);
+}
+
 // Audio thread. Takes the lock at entry and exit only.
 template <bool Accumulate>
 void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR, int32_t frames) {
@@ -100,12 +159,21 @@ void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* ou
     const int channels = engine->channels;
     LockLeave(&engine->lock);
 
-    const ChannelProcess process = ChosenChannelProcess();
-    ProcessChannelChecked<Accumulate>(process, &engine->channel[0], rampDue ? oldValues[0] : nullptr, inL, outL,
-                                      frames);
-    if (channels != 1 && inR && outR)
-        ProcessChannelChecked<Accumulate>(process, &engine->channel[1], rampDue ? oldValues[1] : nullptr, inR, outR,
+    if (channels != 1 && inL && inR && outL && outR && PairInLockstep<Accumulate>(inL, inR, outL, outR, frames)) {
+        ChannelState* pair[2] = {&engine->channel[0], &engine->channel[1]};
+        const float* old[2] = {rampDue ? oldValues[0] : nullptr, rampDue ? oldValues[1] : nullptr};
+        const float* in[2] = {inL, inR};
+        float* out[2] = {outL, outR};
+        ProcessPairChecked<Accumulate>(ChosenPairProcess(), pair, old, in, out, frames);
+    } else {
+        // One channel after the other.
+        const ChannelProcess process = ChosenChannelProcess();
+        ProcessChannelChecked<Accumulate>(process, &engine->channel[0], rampDue ? oldValues[0] : nullptr, inL, outL,
                                           frames);
+        if (channels != 1 && inR && outR)
+            ProcessChannelChecked<Accumulate>(process, &engine->channel[1], rampDue ? oldValues[1] : nullptr, inR,
+                                              outR, frames);
+    }
 
     LockEnter(&engine->lock);
     engine->processing = 0;
