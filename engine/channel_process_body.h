@@ -9,6 +9,7 @@
 #include "engine/channel_process.h"
 #include "engine/coefficients.h"
 #include "engine/network.h"
+#include "engine/network_pair.h"
 
 namespace {
 
@@ -71,8 +72,11 @@ inline void RunNetworks(StretchChannel<Mix, M> (&c)[1], float* const* v, float (
 
 template <typename Mix, typename M>
 inline void RunNetworks(StretchChannel<Mix, M> (&c)[2], float* const* v, float (*y)[kMaxRunTicks], int ticks) {
-    RunNetwork(c[0].channel, *c[0].stages, c[0].plan, c[0].chains, v[0], y[0], ticks);
-    RunNetwork(c[1].channel, *c[1].stages, c[1].plan, c[1].chains, v[1], y[1], ticks);
+    ChannelState* const channel[2] = {c[0].channel, c[1].channel};
+    const RampedStages<M>* const stages[2] = {c[0].stages, c[1].stages};
+    NetworkPlan* const plan[2] = {c[0].plan, c[1].plan};
+    SectionChains* const chains[2] = {c[0].chains, c[1].chains};
+    RunNetworkPair(channel, stages, plan, chains, v, y, ticks);
 }
 
 // Samples of one stretch (at most 2 x kMaxRunTicks + 1) of C channels with

@@ -1,0 +1,155 @@
+// Both channels' networks over the same run (network.h), stage by stage:
+// the left channel's stage, then the right one's, except where a stage is a
+// serial chain of one-sample steps in both channels (a colour filter or a
+// decay comb with a delay of one sample): there one loop steps both chains,
+// which the processor overlaps. Each channel's values are computed as
+// RunNetwork computes them, to the bit.
+//
+// Internal linkage, like network.h: each code path builds its own copy.
+#pragma once
+#include "engine/network.h"
+
+namespace {
+
+namespace network {
+
+// Where tick t of a one-behind line's run is written: up to the line's end,
+// then on from its start.
+struct OneBehindWrites {
+    float* line;  // the write of tick `from`
+    int from;
+    OneBehindWrites(DelayLine& l, int first, int from)
+        : line(from < first ? l.writePos + from : l.start + (from - first)), from(from) {}
+    float& operator[](int t) const { return line[t - from]; }
+};
+
+// The ticks [from, to) of a run for which both channels write on the same
+// side of their lines' ends, from `from` (firsts: each channel's ticks
+// before its end).
+inline int SegmentEnd(const int* first, int from, int ticks) {
+    int to = ticks;
+    for (int k = 0; k < 2; ++k)
+        if (first[k] > from && first[k] < to) to = first[k];
+    return to;
+}
+
+// Both channels' colour filters with a delay of one sample (Colour).
+template <typename M>
+inline void ColourPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, const float* const* d,
+                       float (*col)[kMaxRunTicks], int ticks) {
+    DelayLine& line0 = channel[0]->colorLine;
+    DelayLine& line1 = channel[1]->colorLine;
+    const M& m0 = ramped[0]->color;
+    const M& m1 = ramped[1]->color;
+    const float* __restrict d0 = d[0];
+    const float* __restrict d1 = d[1];
+    const int first[2] = {TicksBeforeEnd(line0, ticks), TicksBeforeEnd(line1, ticks)};
+    float last0 = *line0.readPos, last1 = *line1.readPos;
+    for (int from = 0; from < ticks;) {
+        const int to = SegmentEnd(first, from, ticks);
+        const OneBehindWrites w0(line0, first[0], from), w1(line1, first[1], from);
+#pragma GCC unroll 4
+        for (int t = from; t < to; ++t) {
+            last0 = d0[t] + m0.Gain(t) * last0;
+            w0[t] = last0;
+            last1 = d1[t] + m1.Gain(t) * last1;
+            w1[t] = last1;
+        }
+        from = to;
+    }
+    // col = w (1 - |c|), from the lines, a pass the compiler vectorises.
+    for (int k = 0; k < 2; ++k) {
+        DelayLine& line = channel[k]->colorLine;
+        const M& m = ramped[k]->color;
+        float* __restrict out = col[k];
+        for (int from = 0; from < ticks;) {
+            const int to = from < first[k] ? first[k] : ticks;
+            const float* __restrict written = &OneBehindWrites(line, first[k], from)[from];
+#pragma GCC unroll 4
+            for (int t = from; t < to; ++t) out[t] = written[t - from] * m.Norm(t);
+            from = to;
+        }
+        AdvanceOneBehind(line, ticks);
+    }
+}
+
+// Both channels' decay combs with a delay of one sample (Comb, output
+// stored).
+template <typename M>
+inline void DecayPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, float (*x)[kMaxRunTicks],
+                      float (*y)[kMaxRunTicks], int ticks) {
+    DelayLine& line0 = channel[0]->decayComb;
+    DelayLine& line1 = channel[1]->decayComb;
+    const M& m0 = ramped[0]->decay;
+    const M& m1 = ramped[1]->decay;
+    const float* __restrict x0 = x[0];
+    const float* __restrict x1 = x[1];
+    float* __restrict y0 = y[0];
+    float* __restrict y1 = y[1];
+    const int first[2] = {TicksBeforeEnd(line0, ticks), TicksBeforeEnd(line1, ticks)};
+    float fed0 = *line0.readPos, fed1 = *line1.readPos;
+    float s0 = line0.state, s1 = line1.state;
+    for (int from = 0; from < ticks;) {
+        const int to = SegmentEnd(first, from, ticks);
+        const OneBehindWrites w0(line0, first[0], from), w1(line1, first[1], from);
+#pragma GCC unroll 4
+        for (int t = from; t < to; ++t) {
+            const float u0 = x0[t] + m0.Gain(t) * fed0;
+            y0[t] = u0;
+            s0 = u0 + m0.Coef(t) * s0;
+            fed0 = s0 * m0.Norm(t);
+            w0[t] = fed0;
+            const float u1 = x1[t] + m1.Gain(t) * fed1;
+            y1[t] = u1;
+            s1 = u1 + m1.Coef(t) * s1;
+            fed1 = s1 * m1.Norm(t);
+            w1[t] = fed1;
+        }
+        from = to;
+    }
+    line0.state = s0;
+    line1.state = s1;
+    AdvanceOneBehind(line0, ticks);
+    AdvanceOneBehind(line1, ticks);
+}
+
+}  // namespace network
+
+// Both channels' networks over `ticks` ticks (as RunNetwork runs each).
+template <typename M>
+void RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, NetworkPlan* const* plan,
+                    SectionChains* const* chains, float* const* v, float (*y)[kMaxRunTicks], int ticks) {
+    using namespace network;
+    float delayed[2][kMaxRunTicks];
+    float col[2][kMaxRunTicks];
+    float early[2][kMaxRunTicks];
+    float decayIn[2][kMaxRunTicks];
+    float scratch[kMaxRunTicks];
+
+    const float* d[2];
+    for (int k = 0; k < 2; ++k) d[k] = PreDelayStage(channel[k]->preDelayLine, v[k], delayed[k], ticks);
+    NIMBO_MARK(kMarkPreDelay);
+    if (OneBehind(channel[0]->colorLine) && OneBehind(channel[1]->colorLine))
+        ColourPair(channel, ramped, d, col, ticks);
+    else
+        for (int k = 0; k < 2; ++k) Colour(channel[k]->colorLine, ramped[k]->color, d[k], col[k], scratch, ticks);
+    NIMBO_MARK(kMarkColour);
+    for (int k = 0; k < 2; ++k) FirstTier(channel[k], *ramped[k], plan[k], chains[k], col[k], early[k], scratch, ticks);
+    NIMBO_MARK(kMarkFirstTier);
+    for (int k = 0; k < 2; ++k) SecondTier(channel[k], plan[k], chains[k], early[k], decayIn[k], scratch, ticks);
+    NIMBO_MARK(kMarkSecondTier);
+    if (OneBehind(channel[0]->decayComb) && OneBehind(channel[1]->decayComb) && !plan[0]->chain[kPlanDecayStage] &&
+        !plan[1]->chain[kPlanDecayStage])
+        DecayPair(channel, ramped, decayIn, y, ticks);
+    else
+        for (int k = 0; k < 2; ++k)
+            Comb<false>(channel[k]->decayComb, ramped[k]->decay, decayIn[k], y[k], scratch, ticks,
+                        ChainInput(*plan[k], chains[k], kPlanDecayStage));
+    NIMBO_MARK(kMarkDecay);
+    for (int k = 0; k < 2; ++k) Diffusers(channel[k], plan[k], chains[k], y[k], ticks);
+    NIMBO_MARK(kMarkDiffusers);
+    for (int k = 0; k < 2; ++k) RunChains(channel[k], plan[k], chains[k], ticks);
+    NIMBO_MARK(kMarkChains);
+}
+
+}  // namespace
