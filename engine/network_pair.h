@@ -113,6 +113,36 @@ inline void DecayPair(ChannelState* const* channel, const RampedStages<M>* const
     AdvanceOneBehind(line1, ticks);
 }
 
+// Both channels' diffusers in one fused loop where both plans run them so
+// with the same number of diffusers and the same kind of lane group; 0
+// (nothing run) otherwise.
+inline bool DiffuserPair(ChannelState* const* channel, NetworkPlan* const* plan, SectionChains* const* chains,
+                         float (*y)[kMaxRunTicks], int ticks) {
+    const int count = plan[0]->actives;
+    if (!plan[0]->fuseDiffusers || !plan[1]->fuseDiffusers || plan[1]->actives != count || plan[0]->diffusersInLoop < 0 ||
+        plan[1]->diffusersInLoop < 0)
+        return false;
+    DelayLine* active[2][kDiffusers];
+    float* activeInput[2][kDiffusers];
+    for (int c = 0; c < 2; ++c) {
+        for (int k = 0; k < count; ++k) {
+            active[c][k] = &channel[c]->diffuser[plan[c]->active[k]];
+            activeInput[c][k] = ChainInput(*plan[c], chains[c], kPlanFirstDiffuser + plan[c]->active[k]);
+        }
+    }
+    DelayLine* const* stages[2] = {active[0], active[1]};
+    float* const* values[2] = {activeInput[0], activeInput[1]};
+    PlanGroup* own[2] = {&plan[0]->group[plan[0]->diffusersInLoop], &plan[1]->group[plan[1]->diffusersInLoop]};
+    float* out[2] = {y[0], y[1]};
+    switch (count) {
+    case 1: return RunFusedDiffuserPair<1>(channel, chains, stages, values, own, out, ticks);
+    case 2: return RunFusedDiffuserPair<2>(channel, chains, stages, values, own, out, ticks);
+    case 3: return RunFusedDiffuserPair<3>(channel, chains, stages, values, own, out, ticks);
+    case 4: return RunFusedDiffuserPair<4>(channel, chains, stages, values, own, out, ticks);
+    default: return false;
+    }
+}
+
 }  // namespace network
 
 // Both channels' networks over `ticks` ticks (as RunNetwork runs each).
@@ -134,9 +164,30 @@ void RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* 
     else
         for (int k = 0; k < 2; ++k) Colour(channel[k]->colorLine, ramped[k]->color, d[k], col[k], scratch, ticks);
     NIMBO_MARK(kMarkColour);
-    for (int k = 0; k < 2; ++k) FirstTier(channel[k], *ramped[k], plan[k], chains[k], col[k], early[k], scratch, ticks);
+    const float* colIn[2] = {col[0], col[1]};
+    float* earlyOut[2] = {early[0], early[1]};
+    if (M::kConstant && plan[0]->fuseFirst && plan[1]->fuseFirst && plan[0]->firstInLoop >= 0 &&
+        plan[1]->firstInLoop >= 0) {
+        DelayLine* combs[2] = {channel[0]->refComb, channel[1]->refComb};
+        PlanGroup* groups[2] = {&plan[0]->group[plan[0]->firstInLoop], &plan[1]->group[plan[1]->firstInLoop]};
+        const float tail[2] = {channel[0]->colorDirectGain, channel[1]->colorDirectGain};
+        FusedTiers<2, kFirstTierCombs, false, true>(combs, nullptr, groups, tail, colIn, earlyOut, ticks);
+    } else {
+        for (int k = 0; k < 2; ++k)
+            FirstTier(channel[k], *ramped[k], plan[k], chains[k], col[k], early[k], scratch, ticks);
+    }
     NIMBO_MARK(kMarkFirstTier);
-    for (int k = 0; k < 2; ++k) SecondTier(channel[k], plan[k], chains[k], early[k], decayIn[k], scratch, ticks);
+    const float* earlyIn[2] = {early[0], early[1]};
+    float* decayOut[2] = {decayIn[0], decayIn[1]};
+    if (plan[0]->fuseSecond && plan[1]->fuseSecond && plan[0]->secondInLoop >= 0 && plan[1]->secondInLoop >= 0) {
+        DelayLine* combs[2] = {channel[0]->refComb + kFirstTierCombs, channel[1]->refComb + kFirstTierCombs};
+        PlanGroup* groups[2] = {&plan[0]->group[plan[0]->secondInLoop], &plan[1]->group[plan[1]->secondInLoop]};
+        const float tail[2] = {channel[0]->earlyDirectGain, channel[1]->earlyDirectGain};
+        FusedTiers<2, kReflectionCombs - kFirstTierCombs, true, true>(combs, nullptr, groups, tail, earlyIn, decayOut,
+                                                                      ticks);
+    } else {
+        for (int k = 0; k < 2; ++k) SecondTier(channel[k], plan[k], chains[k], early[k], decayIn[k], scratch, ticks);
+    }
     NIMBO_MARK(kMarkSecondTier);
     if (OneBehind(channel[0]->decayComb) && OneBehind(channel[1]->decayComb) && !plan[0]->chain[kPlanDecayStage] &&
         !plan[1]->chain[kPlanDecayStage])
@@ -146,7 +197,8 @@ void RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* 
             Comb<false>(channel[k]->decayComb, ramped[k]->decay, decayIn[k], y[k], scratch, ticks,
                         ChainInput(*plan[k], chains[k], kPlanDecayStage));
     NIMBO_MARK(kMarkDecay);
-    for (int k = 0; k < 2; ++k) Diffusers(channel[k], plan[k], chains[k], y[k], ticks);
+    if (!DiffuserPair(channel, plan, chains, y, ticks))
+        for (int k = 0; k < 2; ++k) Diffusers(channel[k], plan[k], chains[k], y[k], ticks);
     NIMBO_MARK(kMarkDiffusers);
     for (int k = 0; k < 2; ++k) RunChains(channel[k], plan[k], chains[k], ticks);
     NIMBO_MARK(kMarkChains);
