@@ -24,10 +24,12 @@ namespace network {
 // in `values`, for the end of the run. (Written out with vectors, since the
 // compiler does not vectorise a loop with this many streams by itself.)
 // The same tier of C channels (one, or both in lockstep) in one loop: each
-// argument holds one per channel.
-template <int C, int N, bool WithInput, bool Chains>
+// argument holds one per channel. `after(c, from, to)` runs once channel
+// c's out is written for ticks from..to-1 (a stage fed by the tier, stepped
+// along with it).
+template <int C, int N, bool WithInput, bool Chains, typename After>
 inline void FusedTiers(DelayLine* const* combs, float (*const* values)[kMaxRunTicks], PlanGroup* const* groups,
-                       const float* tail, const float* const* x, float* const* out, int ticks) {
+                       const float* tail, const float* const* x, float* const* out, int ticks, After& after) {
     constexpr int kGroups = Chains ? (N + kLanes - 1) / kLanes : 1;
     const float* r[C][N];
     float* w[C][N];
@@ -71,6 +73,7 @@ inline void FusedTiers(DelayLine* const* combs, float (*const* values)[kMaxRunTi
                         lanes::StepGroup<lanes::kCombLanes, kLast>(&rec[c][g], uk + g * kLanes, w[c] + g * kLanes, t);
                 }
             }
+            after(c, t, t + kLaneTicks);
         }
     }
     const int from = t;
@@ -90,14 +93,21 @@ inline void FusedTiers(DelayLine* const* combs, float (*const* values)[kMaxRunTi
             }
             out[c][t] = sum + tailv[c][0] * in;
         }
+        if (from < ticks) after(c, from, ticks);
     }
 }
+
+// Nothing fed by a tier stepped along with it.
+struct NothingAfter {
+    void operator()(int, int, int) const {}
+};
 
 // One channel's tier (FusedTiers).
 template <int N, bool WithInput, bool Chains>
 inline void FusedTier(DelayLine* combs, float (*values)[kMaxRunTicks], PlanGroup* groups, float tail,
                       const float* x, float* out, int ticks) {
-    FusedTiers<1, N, WithInput, Chains>(&combs, &values, &groups, &tail, &x, &out, ticks);
+    NothingAfter nothing;
+    FusedTiers<1, N, WithInput, Chains>(&combs, &values, &groups, &tail, &x, &out, ticks, nothing);
 }
 
 // The `Count` diffusers not switched off, in series in one loop, in place

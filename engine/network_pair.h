@@ -113,6 +113,63 @@ inline void DecayPair(ChannelState* const* channel, const RampedStages<M>* const
     AdvanceOneBehind(line1, ticks);
 }
 
+// Both channels' decay combs with a delay of one sample stepped along with
+// the second tier that feeds them (FusedTiers' `after`): each channel's
+// ticks as DecayPair steps them, in pieces of one vector step, so that the
+// tier's recursions and the decay combs' overlap.
+template <typename M>
+struct DecayAlong {
+    DelayLine* line[2];
+    const M* m[2];
+    const float* x[2];
+    float* y[2];
+    int first[2];  // ticks before each line's end
+    float fed[2], s[2];
+
+    DecayAlong(ChannelState* const* channel, const RampedStages<M>* const* ramped, float (*in)[kMaxRunTicks],
+               float (*out)[kMaxRunTicks], int ticks) {
+        for (int c = 0; c < 2; ++c) {
+            line[c] = &channel[c]->decayComb;
+            m[c] = &ramped[c]->decay;
+            x[c] = in[c];
+            y[c] = out[c];
+            first[c] = TicksBeforeEnd(*line[c], ticks);
+            fed[c] = *line[c]->readPos;
+            s[c] = line[c]->state;
+        }
+    }
+    void operator()(int c, int from, int to) {
+        const M& mc = *m[c];
+        const float* __restrict xc = x[c];
+        float* __restrict yc = y[c];
+        float fd = fed[c], st = s[c];
+        DelayLine& l = *line[c];
+        const int end = first[c];
+        auto step = [&](int t) {
+            const float u = xc[t] + mc.Gain(t) * fd;
+            yc[t] = u;
+            st = u + mc.Coef(t) * st;
+            fd = st * mc.Norm(t);
+            return fd;
+        };
+        if (to - from == kLaneTicks && (to <= end || from >= end)) {  // a whole step on one side of the end
+            float* __restrict w = to <= end ? l.writePos + from : l.start + (from - end);
+#pragma GCC unroll 8
+            for (int t = 0; t < kLaneTicks; ++t) w[t] = step(from + t);
+        } else {
+            for (int t = from; t < to; ++t) *(t < end ? l.writePos + t : l.start + (t - end)) = step(t);
+        }
+        fed[c] = fd;
+        s[c] = st;
+    }
+    void Finish(int ticks) {
+        for (int c = 0; c < 2; ++c) {
+            line[c]->state = s[c];
+            AdvanceOneBehind(*line[c], ticks);
+        }
+    }
+};
+
 // Both channels' diffusers in one fused loop where both plans run them so
 // with the same number of diffusers and the same kind of lane group; 0
 // (nothing run) otherwise.
@@ -171,7 +228,8 @@ void RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* 
         DelayLine* combs[2] = {channel[0]->refComb, channel[1]->refComb};
         PlanGroup* groups[2] = {&plan[0]->group[plan[0]->firstInLoop], &plan[1]->group[plan[1]->firstInLoop]};
         const float tail[2] = {channel[0]->colorDirectGain, channel[1]->colorDirectGain};
-        FusedTiers<2, kFirstTierCombs, false, true>(combs, nullptr, groups, tail, colIn, earlyOut, ticks);
+        NothingAfter nothing;
+        FusedTiers<2, kFirstTierCombs, false, true>(combs, nullptr, groups, tail, colIn, earlyOut, ticks, nothing);
     } else {
         for (int k = 0; k < 2; ++k)
             FirstTier(channel[k], *ramped[k], plan[k], chains[k], col[k], early[k], scratch, ticks);
@@ -179,18 +237,29 @@ void RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* 
     NIMBO_MARK(kMarkFirstTier);
     const float* earlyIn[2] = {early[0], early[1]};
     float* decayOut[2] = {decayIn[0], decayIn[1]};
+    const bool decaysOneBehind = OneBehind(channel[0]->decayComb) && OneBehind(channel[1]->decayComb) &&
+                                 !plan[0]->chain[kPlanDecayStage] && !plan[1]->chain[kPlanDecayStage];
+    bool decayDone = false;
     if (plan[0]->fuseSecond && plan[1]->fuseSecond && plan[0]->secondInLoop >= 0 && plan[1]->secondInLoop >= 0) {
         DelayLine* combs[2] = {channel[0]->refComb + kFirstTierCombs, channel[1]->refComb + kFirstTierCombs};
         PlanGroup* groups[2] = {&plan[0]->group[plan[0]->secondInLoop], &plan[1]->group[plan[1]->secondInLoop]};
         const float tail[2] = {channel[0]->earlyDirectGain, channel[1]->earlyDirectGain};
-        FusedTiers<2, kReflectionCombs - kFirstTierCombs, true, true>(combs, nullptr, groups, tail, earlyIn, decayOut,
-                                                                      ticks);
+        constexpr int kSecondTier = kReflectionCombs - kFirstTierCombs;
+        if (decaysOneBehind && ticks >= kMinRunTicks) {  // (in short runs, stepping apart costs less)
+            DecayAlong<M> decay(channel, ramped, decayIn, y, ticks);
+            FusedTiers<2, kSecondTier, true, true>(combs, nullptr, groups, tail, earlyIn, decayOut, ticks, decay);
+            decay.Finish(ticks);
+            decayDone = true;
+        } else {
+            NothingAfter nothing;
+            FusedTiers<2, kSecondTier, true, true>(combs, nullptr, groups, tail, earlyIn, decayOut, ticks, nothing);
+        }
     } else {
         for (int k = 0; k < 2; ++k) SecondTier(channel[k], plan[k], chains[k], early[k], decayIn[k], scratch, ticks);
     }
     NIMBO_MARK(kMarkSecondTier);
-    if (OneBehind(channel[0]->decayComb) && OneBehind(channel[1]->decayComb) && !plan[0]->chain[kPlanDecayStage] &&
-        !plan[1]->chain[kPlanDecayStage])
+    if (decayDone) {
+    } else if (decaysOneBehind)
         DecayPair(channel, ramped, decayIn, y, ticks);
     else
         for (int k = 0; k < 2; ++k)
