@@ -63,20 +63,68 @@ struct StretchChannel {
     float* out;
 };
 
+// The wet gain, the hold and the output smoother of a stretch's channels,
+// stepped over ticks from..to-1 of channel c once the network's output y of
+// those ticks is final (RunNetworks; with both channels in lockstep, inside
+// the diffusers' loop where it can). Each wet value is held for two samples
+// through the smoother; what leaves it is half its memory. The stretch's
+// first sample, when it holds the value of the stretch before, is already
+// in `smoothed`.
+template <int C, typename Mix>
+struct HoldAndSmooth {
+    const float* y[C];
+    float* smoothed[C];  // from the sample of the first tick
+    Mix mix[C];
+    int first, pairs;  // the sample of the first tick; the ticks followed by a held sample
+    float hold[C], outSmooth[C], half[C];
+
+    // Ticks from..to-1 of channel c.
+    void operator()(int c, int from, int to) {
+        const float* __restrict yc = y[c];
+        float* __restrict sp = smoothed[c];
+        const Mix& m = mix[c];
+        float h = hold[c], os = outSmooth[c], hf = half[c];
+        const int full = to < pairs ? to : pairs;
+#pragma GCC unroll 4
+        for (int t = from; t < full; ++t) {
+            h = yc[t] * m.Wet(first + 2 * t);
+            os = h + hf;
+            hf = 0.5f * os;
+            sp[2 * t] = hf;
+            os = h + hf;
+            hf = 0.5f * os;
+            sp[2 * t + 1] = hf;
+        }
+        if (to > pairs) {  // the last tick, without its held sample
+            h = yc[pairs] * m.Wet(first + 2 * pairs);
+            os = h + hf;
+            hf = 0.5f * os;
+            sp[2 * pairs] = hf;
+        }
+        hold[c] = h;
+        outSmooth[c] = os;
+        half[c] = hf;
+    }
+};
+
 // The networks of a stretch's channels, one after the other (network.h), or
-// both in lockstep (network_pair.h).
-template <typename Mix, typename M>
-inline void RunNetworks(StretchChannel<Mix, M> (&c)[1], float* const* v, float (*y)[kMaxRunTicks], int ticks) {
+// both in lockstep (network_pair.h), which may step `after` (if any) along
+// with the diffusers; 1 when it did.
+template <typename Mix, typename M, typename After>
+inline bool RunNetworks(StretchChannel<Mix, M> (&c)[1], float* const* v, float (*y)[kMaxRunTicks], int ticks,
+                        After*) {
     RunNetwork(c[0].channel, *c[0].stages, c[0].plan, c[0].chains, v[0], y[0], ticks);
+    return false;
 }
 
-template <typename Mix, typename M>
-inline void RunNetworks(StretchChannel<Mix, M> (&c)[2], float* const* v, float (*y)[kMaxRunTicks], int ticks) {
+template <typename Mix, typename M, typename After>
+inline bool RunNetworks(StretchChannel<Mix, M> (&c)[2], float* const* v, float (*y)[kMaxRunTicks], int ticks,
+                        After* after) {
     ChannelState* const channel[2] = {c[0].channel, c[1].channel};
     const RampedStages<M>* const stages[2] = {c[0].stages, c[1].stages};
     NetworkPlan* const plan[2] = {c[0].plan, c[1].plan};
     SectionChains* const chains[2] = {c[0].chains, c[1].chains};
-    RunNetworkPair(channel, stages, plan, chains, v, y, ticks);
+    return RunNetworkPair(channel, stages, plan, chains, v, y, ticks, after);
 }
 
 // Samples of one stretch (at most 2 x kMaxRunTicks + 1) of C channels with
@@ -143,16 +191,11 @@ int RunStretch(StretchChannel<Mix, M> (&c)[C], int samples) {
     }
     NIMBO_MARK(kMarkInSmoother);
 
+    // The network, then each wet value held for two samples through the
+    // output smoother; what leaves it is half its memory. (In long runs of
+    // both channels, the network steps the output smoother along with its
+    // diffusers: HoldAndSmooth.)
     float held[C][kMaxRunTicks];
-    if (ticks > 0) RunNetworks(c, v, held, ticks);
-    for (int k = 0; k < C; ++k) {
-        float* h = held[k];
-#pragma GCC unroll 4
-        for (int t = 0; t < ticks; ++t) h[t] = h[t] * c[k].mix.Wet(first + 2 * t);
-    }
-
-    // Hold each wet value for two samples through the output smoother; what
-    // leaves it is half its memory.
     float smoothed[C][2 * kMaxRunTicks + 1];
     float hold[C], outSmooth[C];
     for (int k = 0; k < C; ++k) {
@@ -165,27 +208,57 @@ int RunStretch(StretchChannel<Mix, M> (&c)[C], int samples) {
             smoothed[k][0] = half[k];
         }
     }
-    float* sp = &smoothed[0][first];
-#pragma GCC unroll 4
-    for (int t = 0; t < pairs; ++t, sp += 2) {
+    HoldAndSmooth<C, Mix> along;
+    const bool offerAlong = C == 2 && ticks >= kMinRunTicks;  // (in short runs, it costs less on its own)
+    if (offerAlong) {
+        along.first = first;
+        along.pairs = pairs;
         for (int k = 0; k < C; ++k) {
-            float* sk = sp + k * (2 * kMaxRunTicks + 1);
-            hold[k] = held[k][t];
-            outSmooth[k] = hold[k] + half[k];
-            half[k] = 0.5f * outSmooth[k];
-            sk[0] = half[k];
-            outSmooth[k] = hold[k] + half[k];
-            half[k] = 0.5f * outSmooth[k];
-            sk[1] = half[k];
+            along.y[k] = held[k];
+            along.smoothed[k] = smoothed[k] + first;
+            along.mix[k] = c[k].mix;
+            along.hold[k] = hold[k];
+            along.outSmooth[k] = outSmooth[k];
+            along.half[k] = half[k];
+        }
+    }
+    if (ticks > 0 && RunNetworks(c, v, held, ticks, offerAlong ? &along : nullptr)) {
+        for (int k = 0; k < C; ++k) {
+            hold[k] = along.hold[k];
+            outSmooth[k] = along.outSmooth[k];
+        }
+    } else {
+        if (ticks > 0) {
+            for (int k = 0; k < C; ++k) {
+                float* h = held[k];
+#pragma GCC unroll 4
+                for (int t = 0; t < ticks; ++t) h[t] = h[t] * c[k].mix.Wet(first + 2 * t);
+            }
+        }
+        float* sp = &smoothed[0][first];
+#pragma GCC unroll 4
+        for (int t = 0; t < pairs; ++t, sp += 2) {
+            for (int k = 0; k < C; ++k) {
+                float* sk = sp + k * (2 * kMaxRunTicks + 1);
+                hold[k] = held[k][t];
+                outSmooth[k] = hold[k] + half[k];
+                half[k] = 0.5f * outSmooth[k];
+                sk[0] = half[k];
+                outSmooth[k] = hold[k] + half[k];
+                half[k] = 0.5f * outSmooth[k];
+                sk[1] = half[k];
+            }
+        }
+        for (int k = 0; k < C; ++k) {
+            if (ticks > pairs) {
+                hold[k] = held[k][pairs];
+                outSmooth[k] = hold[k] + half[k];
+                half[k] = 0.5f * outSmooth[k];
+                sp[k * (2 * kMaxRunTicks + 1)] = half[k];
+            }
         }
     }
     for (int k = 0; k < C; ++k) {
-        if (ticks > pairs) {
-            hold[k] = held[k][pairs];
-            outSmooth[k] = hold[k] + half[k];
-            half[k] = 0.5f * outSmooth[k];
-            sp[k * (2 * kMaxRunTicks + 1)] = half[k];
-        }
         c[k].channel->heldWet = hold[k];
         c[k].channel->outputSmooth = outSmooth[k];
     }

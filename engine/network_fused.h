@@ -119,11 +119,13 @@ inline void FusedTier(DelayLine* combs, float (*values)[kMaxRunTicks], PlanGroup
 // diffusers'. Only when all are deferred.
 // The diffusers of C channels (one, or both in lockstep, with as many
 // diffusers each and lane groups of the same kind) in one loop: each
-// argument holds one per channel.
-template <int C, int Count, bool Chains, bool Rows>
+// argument holds one per channel. `after(c, from, to)` runs once channel
+// c's y is final for ticks from..to-1 (a stage fed by the diffusers,
+// stepped along with them).
+template <int C, int Count, bool Chains, bool Rows, typename After>
 inline void FusedDiffusersOf(ChannelState* const* channel, SectionChains* const* chains,
                              DelayLine* const* const* stages, float* const* const* values, PlanGroup* const* group,
-                             float* const* y, int ticks) {
+                             float* const* y, int ticks, After& after) {
     const float* r[C][Count];
     float* sums[C][Count];
     TickLanes gv[C][Count];
@@ -167,6 +169,7 @@ inline void FusedDiffusersOf(ChannelState* const* channel, SectionChains* const*
                 else
                     lanes::StepGroup<lanes::kAllpassLanes, Count>(&rec[c], sum, out[c], t);
             }
+            after(c, t, t + kLaneTicks);
         }
     }
     const int from = t;
@@ -185,6 +188,7 @@ inline void FusedDiffusersOf(ChannelState* const* channel, SectionChains* const*
             }
             y[c][t] = value;
         }
+        if (from < ticks) after(c, from, ticks);
         for (int k = Count; Rows && k < lanesInUse[c] && k < kLanes; ++k)
             group[c]->memory[k] = lanes::Chain<false>(in[c][k], out[c][k], group[c]->coef[k], group[c]->norm[k],
                                                       group[c]->memory[k], from, ticks);
@@ -195,7 +199,8 @@ inline void FusedDiffusersOf(ChannelState* const* channel, SectionChains* const*
 template <int Count, bool Chains, bool Rows>
 inline void FusedDiffusers(ChannelState* channel, SectionChains* chains, DelayLine* const* stages,
                            float* const* values, PlanGroup* group, float* y, int ticks) {
-    FusedDiffusersOf<1, Count, Chains, Rows>(&channel, &chains, &stages, &values, &group, &y, ticks);
+    NothingAfter nothing;
+    FusedDiffusersOf<1, Count, Chains, Rows>(&channel, &chains, &stages, &values, &group, &y, ticks, nothing);
 }
 
 // The diffusers of RunNetwork in their fused loop, by how they step their
@@ -214,15 +219,15 @@ inline void RunFusedDiffusers(ChannelState* channel, SectionChains* chains, Dela
 // Both channels' diffusers in one fused loop, by how they step their
 // chains; 0 (nothing run) unless both have `Count` diffusers and lane groups
 // of the same kind stepped in the loop.
-template <int Count>
+template <int Count, typename After>
 inline bool RunFusedDiffuserPair(ChannelState* const* channel, SectionChains* const* chains,
                                  DelayLine* const* const* stages, float* const* const* values, PlanGroup* const* own,
-                                 float* const* y, int ticks) {
+                                 float* const* y, int ticks, After& after) {
     if (!own[0] || !own[1] || (own[0]->count > Count) != (own[1]->count > Count)) return false;
     if (own[0]->count > Count)
-        FusedDiffusersOf<2, Count, true, true>(channel, chains, stages, values, own, y, ticks);
+        FusedDiffusersOf<2, Count, true, true>(channel, chains, stages, values, own, y, ticks, after);
     else
-        FusedDiffusersOf<2, Count, true, false>(channel, chains, stages, values, own, y, ticks);
+        FusedDiffusersOf<2, Count, true, false>(channel, chains, stages, values, own, y, ticks, after);
     return true;
 }
 

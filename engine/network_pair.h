@@ -171,10 +171,11 @@ struct DecayAlong {
 };
 
 // Both channels' diffusers in one fused loop where both plans run them so
-// with the same number of diffusers and the same kind of lane group; 0
-// (nothing run) otherwise.
+// with the same number of diffusers and the same kind of lane group, with
+// `after` stepped along; 0 (nothing run) otherwise.
+template <typename After>
 inline bool DiffuserPair(ChannelState* const* channel, NetworkPlan* const* plan, SectionChains* const* chains,
-                         float (*y)[kMaxRunTicks], int ticks) {
+                         float (*y)[kMaxRunTicks], int ticks, After& after) {
     const int count = plan[0]->actives;
     if (!plan[0]->fuseDiffusers || !plan[1]->fuseDiffusers || plan[1]->actives != count || plan[0]->diffusersInLoop < 0 ||
         plan[1]->diffusersInLoop < 0)
@@ -192,10 +193,10 @@ inline bool DiffuserPair(ChannelState* const* channel, NetworkPlan* const* plan,
     PlanGroup* own[2] = {&plan[0]->group[plan[0]->diffusersInLoop], &plan[1]->group[plan[1]->diffusersInLoop]};
     float* out[2] = {y[0], y[1]};
     switch (count) {
-    case 1: return RunFusedDiffuserPair<1>(channel, chains, stages, values, own, out, ticks);
-    case 2: return RunFusedDiffuserPair<2>(channel, chains, stages, values, own, out, ticks);
-    case 3: return RunFusedDiffuserPair<3>(channel, chains, stages, values, own, out, ticks);
-    case 4: return RunFusedDiffuserPair<4>(channel, chains, stages, values, own, out, ticks);
+    case 1: return RunFusedDiffuserPair<1>(channel, chains, stages, values, own, out, ticks, after);
+    case 2: return RunFusedDiffuserPair<2>(channel, chains, stages, values, own, out, ticks, after);
+    case 3: return RunFusedDiffuserPair<3>(channel, chains, stages, values, own, out, ticks, after);
+    case 4: return RunFusedDiffuserPair<4>(channel, chains, stages, values, own, out, ticks, after);
     default: return false;
     }
 }
@@ -203,9 +204,13 @@ inline bool DiffuserPair(ChannelState* const* channel, NetworkPlan* const* plan,
 }  // namespace network
 
 // Both channels' networks over `ticks` ticks (as RunNetwork runs each).
-template <typename M>
-void RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, NetworkPlan* const* plan,
-                    SectionChains* const* chains, float* const* v, float (*y)[kMaxRunTicks], int ticks) {
+// Where the diffusers' loop runs both channels, it also steps `after` (if
+// any) along: after(c, from, to) once channel c's y is final over ticks
+// from..to-1 (a stage fed by y); returns 1 when it did.
+template <typename M, typename After>
+bool RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, NetworkPlan* const* plan,
+                    SectionChains* const* chains, float* const* v, float (*y)[kMaxRunTicks], int ticks,
+                    After* after) {
     using namespace network;
     float delayed[2][kMaxRunTicks];
     float col[2][kMaxRunTicks];
@@ -266,11 +271,15 @@ void RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* 
             Comb<false>(channel[k]->decayComb, ramped[k]->decay, decayIn[k], y[k], scratch, ticks,
                         ChainInput(*plan[k], chains[k], kPlanDecayStage));
     NIMBO_MARK(kMarkDecay);
-    if (!DiffuserPair(channel, plan, chains, y, ticks))
+    NothingAfter nothing;
+    const bool fused = after ? DiffuserPair(channel, plan, chains, y, ticks, *after)
+                             : DiffuserPair(channel, plan, chains, y, ticks, nothing);
+    if (!fused)
         for (int k = 0; k < 2; ++k) Diffusers(channel[k], plan[k], chains[k], y[k], ticks);
     NIMBO_MARK(kMarkDiffusers);
     for (int k = 0; k < 2; ++k) RunChains(channel[k], plan[k], chains[k], ticks);
     NIMBO_MARK(kMarkChains);
+    return fused && after;
 }
 
 }  // namespace
