@@ -111,20 +111,20 @@ struct HoldAndSmooth {
 // both in lockstep (network_pair.h), which may step `after` (if any) along
 // with the diffusers; 1 when it did.
 template <typename Mix, typename M, typename After>
-inline bool RunNetworks(StretchChannel<Mix, M> (&c)[1], float* const* v, float (*y)[kMaxRunTicks], int ticks,
-                        After*) {
+inline bool RunNetworks(StretchChannel<Mix, M> (&c)[1], network::SmootherInput*, float* const* v,
+                        float (*y)[kMaxRunTicks], int ticks, After*) {
     RunNetwork(c[0].channel, *c[0].stages, c[0].plan, c[0].chains, v[0], y[0], ticks);
     return false;
 }
 
 template <typename Mix, typename M, typename After>
-inline bool RunNetworks(StretchChannel<Mix, M> (&c)[2], float* const* v, float (*y)[kMaxRunTicks], int ticks,
-                        After* after) {
+inline bool RunNetworks(StretchChannel<Mix, M> (&c)[2], network::SmootherInput* smoother, float* const* v,
+                        float (*y)[kMaxRunTicks], int ticks, After* after) {
     ChannelState* const channel[2] = {c[0].channel, c[1].channel};
     const RampedStages<M>* const stages[2] = {c[0].stages, c[1].stages};
     NetworkPlan* const plan[2] = {c[0].plan, c[1].plan};
     SectionChains* const chains[2] = {c[0].chains, c[1].chains};
-    return RunNetworkPair(channel, stages, plan, chains, v, y, ticks, after);
+    return RunNetworkPair(channel, stages, plan, chains, smoother, v, y, ticks, after);
 }
 
 // Samples of one stretch (at most 2 x kMaxRunTicks + 1) of C channels with
@@ -158,6 +158,8 @@ int RunStretch(StretchChannel<Mix, M> (&c)[C], int samples) {
     const int ticks = pairs + ((samples - first) & 1);
     float* v[C];
     float smooth[C], half[C];
+    ChannelState* channels[C];
+    for (int k = 0; k < C; ++k) channels[k] = c[k].channel;
     for (int k = 0; k < C; ++k) {
         float* const inLine = network::InputInLine(c[k].channel->preDelayLine, ticks);
         v[k] = inLine ? inLine : copy[k];
@@ -168,9 +170,22 @@ int RunStretch(StretchChannel<Mix, M> (&c)[C], int samples) {
             half[k] = 0.5f * smooth[k];
         }
     }
+    // With both channels, where their input smoothers can run in the loop of
+    // their colour filters (network::FrontFuses), the network runs them.
+    network::SmootherInput smoother;
+    const bool smootherInNetwork = C == 2 && ticks > 0 && network::FrontFuses(channels, ticks);
+    if (smootherInNetwork) {
+        smoother.pairs = pairs;
+        for (int k = 0; k < C; ++k) {
+            smoother.x[k] = &x[k][first];
+            smoother.smooth[k] = smooth[k];
+            smoother.half[k] = half[k];
+        }
+    }
+    const int smoothedPairs = smootherInNetwork ? 0 : pairs;
     const float* xp = &x[0][first];
 #pragma GCC unroll 4
-    for (int t = 0; t < pairs; ++t, xp += 2) {
+    for (int t = 0; t < smoothedPairs; ++t, xp += 2) {
         for (int k = 0; k < C; ++k) {
             const float* xk = xp + k * (2 * kMaxRunTicks + 1);
             smooth[k] = xk[0] + half[k];
@@ -180,14 +195,12 @@ int RunStretch(StretchChannel<Mix, M> (&c)[C], int samples) {
             half[k] = 0.5f * smooth[k];
         }
     }
-    for (int k = 0; k < C; ++k) {
+    for (int k = 0; k < C && !smootherInNetwork; ++k) {
         if (ticks > pairs) {
             smooth[k] = xp[k * (2 * kMaxRunTicks + 1)] + half[k];
             half[k] = 0.5f * smooth[k];
             v[k][pairs] = half[k];
         }
-        c[k].channel->inputSmooth = smooth[k];
-        c[k].channel->phase = (phase + samples) & 1;
     }
     NIMBO_MARK(kMarkInSmoother);
 
@@ -222,7 +235,8 @@ int RunStretch(StretchChannel<Mix, M> (&c)[C], int samples) {
             along.half[k] = half[k];
         }
     }
-    if (ticks > 0 && RunNetworks(c, v, held, ticks, offerAlong ? &along : nullptr)) {
+    if (ticks > 0 &&
+        RunNetworks(c, smootherInNetwork ? &smoother : nullptr, v, held, ticks, offerAlong ? &along : nullptr)) {
         for (int k = 0; k < C; ++k) {
             hold[k] = along.hold[k];
             outSmooth[k] = along.outSmooth[k];
@@ -259,6 +273,8 @@ int RunStretch(StretchChannel<Mix, M> (&c)[C], int samples) {
         }
     }
     for (int k = 0; k < C; ++k) {
+        c[k].channel->inputSmooth = smootherInNetwork ? smoother.smooth[k] : smooth[k];
+        c[k].channel->phase = (phase + samples) & 1;
         c[k].channel->heldWet = hold[k];
         c[k].channel->outputSmooth = outSmooth[k];
     }

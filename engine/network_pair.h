@@ -73,6 +73,106 @@ inline void ColourPair(ChannelState* const* channel, const RampedStages<M>* cons
     }
 }
 
+// The input smoothers of a stretch's two channels, for FrontPair: the
+// guarded input from the sample of the first tick, the ticks followed by a
+// held sample, and each smoother's memory and half of it (updated).
+struct SmootherInput {
+    const float* x[2];
+    int pairs;
+    float smooth[2], half[2];
+};
+
+// 1 when both channels' input smoothers, pre-delays and colour filters can
+// run in one loop (FrontPair): the input goes straight into each pre-delay
+// line (InputInLine), and each colour filter has a delay of one sample.
+inline bool FrontFuses(ChannelState* const* channel, int ticks) {
+    for (int c = 0; c < 2; ++c)
+        if (!InputInLine(channel[c]->preDelayLine, ticks) || !OneBehind(channel[c]->colorLine)) return false;
+    return true;
+}
+
+// Both channels' input smoothers, pre-delays and one-sample colour filters
+// in one loop, so that the four chains overlap: each tick's input v goes
+// into the pre-delay line, then the tick's read d (which, the input going
+// straight into the line, sees what writing the whole run first would
+// show) into the colour filter; col as ColourPair gives it.
+template <typename M>
+inline void FrontPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, SmootherInput& in,
+                      float (*col)[kMaxRunTicks], int ticks) {
+    DelayLine& pre0 = channel[0]->preDelayLine;
+    DelayLine& pre1 = channel[1]->preDelayLine;
+    DelayLine& line0 = channel[0]->colorLine;
+    DelayLine& line1 = channel[1]->colorLine;
+    const M& m0 = ramped[0]->color;
+    const M& m1 = ramped[1]->color;
+    const float* __restrict x0 = in.x[0];
+    const float* __restrict x1 = in.x[1];
+    float* const v0 = pre0.writePos;
+    float* const v1 = pre1.writePos;
+    const float* const d0 = pre0.readPos;
+    const float* const d1 = pre1.readPos;
+    const int pairs = in.pairs;
+    const int first[2] = {TicksBeforeEnd(line0, ticks), TicksBeforeEnd(line1, ticks)};
+    float last0 = *line0.readPos, last1 = *line1.readPos;
+    float s0 = in.smooth[0], s1 = in.smooth[1];
+    float h0 = in.half[0], h1 = in.half[1];
+    for (int from = 0; from < ticks;) {
+        const int to = SegmentEnd(first, from, ticks);
+        const OneBehindWrites w0(line0, first[0], from), w1(line1, first[1], from);
+        const int full = to < pairs ? to : pairs;
+#pragma GCC unroll 2
+        for (int t = from; t < full; ++t) {
+            s0 = x0[2 * t] + h0;
+            h0 = 0.5f * s0;
+            v0[t] = h0;
+            s0 = x0[2 * t + 1] + h0;
+            h0 = 0.5f * s0;
+            s1 = x1[2 * t] + h1;
+            h1 = 0.5f * s1;
+            v1[t] = h1;
+            s1 = x1[2 * t + 1] + h1;
+            h1 = 0.5f * s1;
+            last0 = d0[t] + m0.Gain(t) * last0;
+            w0[t] = last0;
+            last1 = d1[t] + m1.Gain(t) * last1;
+            w1[t] = last1;
+        }
+        if (to > pairs) {  // the last tick, without its held sample
+            const int t = pairs;
+            s0 = x0[2 * t] + h0;
+            h0 = 0.5f * s0;
+            v0[t] = h0;
+            s1 = x1[2 * t] + h1;
+            h1 = 0.5f * s1;
+            v1[t] = h1;
+            last0 = d0[t] + m0.Gain(t) * last0;
+            w0[t] = last0;
+            last1 = d1[t] + m1.Gain(t) * last1;
+            w1[t] = last1;
+        }
+        from = to;
+    }
+    in.smooth[0] = s0;
+    in.smooth[1] = s1;
+    in.half[0] = h0;
+    in.half[1] = h1;
+    Advance(pre0, ticks);
+    Advance(pre1, ticks);
+    for (int k = 0; k < 2; ++k) {
+        DelayLine& line = channel[k]->colorLine;
+        const M& m = ramped[k]->color;
+        float* __restrict out = col[k];
+        for (int from = 0; from < ticks;) {
+            const int to = from < first[k] ? first[k] : ticks;
+            const float* __restrict written = &OneBehindWrites(line, first[k], from)[from];
+#pragma GCC unroll 4
+            for (int t = from; t < to; ++t) out[t] = written[t - from] * m.Norm(t);
+            from = to;
+        }
+        AdvanceOneBehind(line, ticks);
+    }
+}
+
 // Both channels' decay combs with a delay of one sample (Comb, output
 // stored).
 template <typename M>
@@ -204,13 +304,15 @@ inline bool DiffuserPair(ChannelState* const* channel, NetworkPlan* const* plan,
 }  // namespace network
 
 // Both channels' networks over `ticks` ticks (as RunNetwork runs each).
-// Where the diffusers' loop runs both channels, it also steps `after` (if
-// any) along: after(c, from, to) once channel c's y is final over ticks
-// from..to-1 (a stage fed by y); returns 1 when it did.
+// With `smoother` (where FrontFuses), the input smoothers run in the colour
+// filters' loop (FrontPair) and write v into the pre-delay lines; otherwise
+// v is the run's input. Where the diffusers' loop runs both channels, it
+// also steps `after` (if any) along: after(c, from, to) once channel c's y
+// is final over ticks from..to-1 (a stage fed by y); returns 1 when it did.
 template <typename M, typename After>
 bool RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, NetworkPlan* const* plan,
-                    SectionChains* const* chains, float* const* v, float (*y)[kMaxRunTicks], int ticks,
-                    After* after) {
+                    SectionChains* const* chains, network::SmootherInput* smoother, float* const* v,
+                    float (*y)[kMaxRunTicks], int ticks, After* after) {
     using namespace network;
     float delayed[2][kMaxRunTicks];
     float col[2][kMaxRunTicks];
@@ -218,13 +320,17 @@ bool RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* 
     float decayIn[2][kMaxRunTicks];
     float scratch[kMaxRunTicks];
 
-    const float* d[2];
-    for (int k = 0; k < 2; ++k) d[k] = PreDelayStage(channel[k]->preDelayLine, v[k], delayed[k], ticks);
-    NIMBO_MARK(kMarkPreDelay);
-    if (OneBehind(channel[0]->colorLine) && OneBehind(channel[1]->colorLine))
-        ColourPair(channel, ramped, d, col, ticks);
-    else
-        for (int k = 0; k < 2; ++k) Colour(channel[k]->colorLine, ramped[k]->color, d[k], col[k], scratch, ticks);
+    if (smoother) {
+        FrontPair(channel, ramped, *smoother, col, ticks);
+    } else {
+        const float* d[2];
+        for (int k = 0; k < 2; ++k) d[k] = PreDelayStage(channel[k]->preDelayLine, v[k], delayed[k], ticks);
+        NIMBO_MARK(kMarkPreDelay);
+        if (OneBehind(channel[0]->colorLine) && OneBehind(channel[1]->colorLine))
+            ColourPair(channel, ramped, d, col, ticks);
+        else
+            for (int k = 0; k < 2; ++k) Colour(channel[k]->colorLine, ramped[k]->color, d[k], col[k], scratch, ticks);
+    }
     NIMBO_MARK(kMarkColour);
     const float* colIn[2] = {col[0], col[1]};
     float* earlyOut[2] = {early[0], early[1]};
