@@ -129,6 +129,7 @@ void PrintRatios(const Fastest& fastest) {
         }
         const double base = get(OursName(kBaselinePath, frames));
         const double avx2 = get(OursName(kAvx2Path, frames));
+        if (base < 0 && avx2 < 0 && peer < 0) continue;  // (not run: --benchmark_filter)
         auto ratio = [peer](double ours) { return (peer > 0 && ours > 0) ? peer / ours : 0.0; };
         std::printf("%6d %10.2f %10.2f %10.2f %-10s %9.2f %9.2f\n", frames, base, avx2, peer, which, ratio(base),
                     ratio(avx2));
