@@ -126,8 +126,15 @@ TEST(BlockProcess, EveryBufferLayoutMatchesTheModel) {
                                                  Noise(total, 34, 0.25f)};
                 std::vector<float> model[4] = {buffers[0], buffers[1], buffers[2], buffers[3]};
                 BareEngine engine;
+                // The wet path heard from the first calls. The first record
+                // has one-sample colour filters and decay combs (the decay
+                // lines, a sample apart in length, wrap at different ticks)
+                // and a left pre-delay of 0 (each tick reads its own input).
                 PresetRecord first = RandomRecord(41), second = RandomRecord(42);
-                first.left.preDelay = first.right.preDelay = 0.002f;  // the wet path heard from the first calls
+                first.left.preDelay = 0.0f;
+                first.right.preDelay = 0.002f;
+                first.left.colorDelay = first.right.colorDelay = 1.0f;
+                first.left.decayDelay = first.right.decayDelay = 0.0f;
                 second.left.preDelay = 0.003f;
                 CopyInRecord(engine.engine, &first);
                 ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
