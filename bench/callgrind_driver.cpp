@@ -17,7 +17,7 @@
 #include <vector>
 #include "bench/bench_records.h"
 #include "engine/block_path.h"
-#include "engine/block_process.h"
+#include "instance/block_protocol.h"
 #ifdef NIMBO_STAGE_CYCLES
 #include "bench/stage_cycles.h"
 #endif

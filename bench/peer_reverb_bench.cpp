@@ -17,7 +17,7 @@
 #include "bench/bench_records.h"
 #include "bench/ladspa_peer.h"
 #include "engine/block_path.h"
-#include "engine/block_process.h"
+#include "instance/block_protocol.h"
 
 namespace {
 

@@ -19,6 +19,10 @@ enum {
     kRampValues = 16,
 };
 
+// Step of the ramp per sample, 1/48 in single precision: entry j of a ramp is
+// old + (j + 1) x (new - old) x kRampStep.
+const float kRampStep = 0.020833334f;
+
 // The sixteen values that are ramped, in table order.
 enum RampValue {
     kDry,

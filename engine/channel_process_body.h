@@ -20,7 +20,7 @@ struct RampTables {
 
 void BuildRamp(const float oldValues[kRampValues], const float newValues[kRampValues], RampTables* ramp) {
     for (int i = 0; i < kRampValues; ++i) {
-        float step = (newValues[i] - oldValues[i]) * 0.020833334f;
+        float step = (newValues[i] - oldValues[i]) * kRampStep;
         for (int j = 0; j < kRampLength; ++j)
             ramp->table[i][j] = oldValues[i] + static_cast<float>(j + 1) * step;
     }

@@ -2,7 +2,7 @@
 // modes and the calls that write nothing.
 #include <gtest/gtest.h>
 #include <limits>
-#include "engine/block_process.h"
+#include "instance/block_protocol.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/reference_reverb.h"
 

@@ -1,8 +1,8 @@
 #include "tools/rt60/impulse_decay.h"
 #include <cmath>
-#include "bank/engine.h"
-#include "engine/block_process.h"
-#include "engine/delay_memory.h"
+#include "instance/engine.h"
+#include "instance/block_protocol.h"
+#include "instance/reverb_state.h"
 
 ImpulseResponse RenderImpulse(const PresetRecord& record, float sampleRate, int samples) {
     ImpulseResponse response;
