@@ -61,7 +61,7 @@ inline void PlanNetwork(ChannelState* channel, bool constant, int cap, bool capT
     const bool secondInLoop = kLanes > 1 && all(channel->refComb + kFirstTierCombs, kReflectionCombs - kFirstTierCombs, kLaneTicks);
     const bool firstInLoop = kLanes == 4 && constant && all(channel->refComb, kFirstTierCombs, kLaneTicks) &&
                              !DefersOverRuns(channel->decayComb, kMinRunTicks);
-    const bool diffusersInLoop = kLanes > 1 && actives > 0 && diffusersStep && (kLanes == 4 || capToDelays);
+    const bool diffusersInLoop = kLanes > 1 && actives > 0 && diffusersStep;
 
     if (capToDelays) {
         auto limit = [&cap](const DelayLine& line) {
