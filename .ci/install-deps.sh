@@ -16,4 +16,5 @@ $SUDO apt-get install -y -q --no-install-recommends \
   libsndfile1-dev libsamplerate0-dev libpng-dev zlib1g-dev libcairo2-dev \
   libfreetype-dev fonts-dejavu-core fonts-liberation \
   valgrind pkg-config imagemagick \
-  lv2-dev liblilv-dev lilv-utils sordi
+  lv2-dev liblilv-dev lilv-utils sordi \
+  ladspa-sdk caps

@@ -43,3 +43,27 @@ void ProcessChannelInPieces(ChannelProcess process, ChannelState* channel, const
         done += piece;
     }
 }
+
+void ProcessPairInPieces(PairProcess process, ChannelState* const* channel, const float* const* oldValues,
+                         const float* const* in, float* const* out, int32_t count, int accumulate) {
+    // As ProcessChannelInPieces, both channels piece by piece.
+    float kept[2][kGuardPiece];
+    for (int32_t done = 0; done < count;) {
+        const int32_t piece = std::min<int32_t>(count - done, kGuardPiece);
+        const float* pieceOld[2];
+        const float* pieceIn[2];
+        float* pieceOut[2];
+        for (int k = 0; k < 2; ++k) {
+            pieceOld[k] = done == 0 ? oldValues[k] : nullptr;
+            pieceIn[k] = in[k] + done;
+            pieceOut[k] = out[k] + done;
+            std::copy(pieceOut[k], pieceOut[k] + piece, kept[k]);
+        }
+        process(channel, pieceOld, pieceIn, pieceOut, piece, accumulate);
+        for (int k = 0; k < 2; ++k)
+            if (!SamplesAreFinite(pieceOut[k], piece))
+                RecoverChannel(channel[k], pieceOld[k], in[k] == out[k] ? kept[k] : pieceIn[k],
+                               accumulate ? kept[k] : nullptr, pieceOut[k], piece);
+        done += piece;
+    }
+}
