@@ -65,11 +65,3 @@ static_assert(kParamCount - kParamSpare == kSpareCount, "");
 // The field of index 0..68 as a float of the record; none out of range.
 float* ChannelParamField(ChannelParams* params, int index);
 const float* ChannelParamField(const ChannelParams* params, int index);
-
-// The channel of a record: 0 left, anything else right.
-inline ChannelParams* RecordChannel(PresetRecord* record, int channel) {
-    return channel ? &record->right : &record->left;
-}
-inline const ChannelParams* RecordChannel(const PresetRecord* record, int channel) {
-    return channel ? &record->right : &record->left;
-}
