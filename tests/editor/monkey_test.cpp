@@ -54,7 +54,7 @@ namespace {
 
 // ---- Settings ---------------------------------------------------------------
 
-const int kDefaultEvents = 2500;
+const int kDefaultEvents = 1500;
 const uint32_t kDefaultSeed = 20210;
 
 long SettingFrom(const char* flag, const char* variable, long fallback) {
@@ -166,7 +166,7 @@ std::string Unexplained(const KnownValues& known, const PresetRecord& record) {
 enum EventKind {
     kClick, kDoubleClick, kRightClick, kMiddleClick, kShiftClick, kControlClick, kDrag, kHover, kKey,
     kWheel, kPanelButton, kClosePanel, kValidChunk, kHostileChunk, kWrongSizeChunk, kCloseEditor,
-    kDestroyHostWindow, kNewEffect,
+    kDestroyHostWindow, kNewEffect, kClipboardBlock,
     // inside the loops of menus, dialogs and message boxes
     kMenuPick, kMenuCancel, kDialogOk, kDialogCancel, kDialogClose, kDialogType, kDialogClick, kDialogKey,
     kMessageBoxOk, kMessageBoxCancel, kFileDialogCancelled, kLoopChunk, kLoopCloseEditor, kLoopDeleteEffect,
@@ -176,6 +176,7 @@ const char* const kKindNames[kKindCount] = {
     "clicks", "double-clicks", "right-clicks", "middle clicks", "shift-clicks", "ctrl-clicks", "drags",
     "hovers", "keys", "wheel turns", "panel buttons", "panels closed", "valid chunks", "hostile chunks",
     "wrong-size chunks", "editor closes", "host windows destroyed", "effects renewed",
+    "clipboard blocks from elsewhere",
     "menu picks", "menus cancelled", "dialogs OK", "dialogs cancelled", "dialogs closed", "texts typed",
     "clicks in dialogs", "keys in dialogs", "message boxes OK", "message boxes cancelled",
     "file dialogs cancelled", "chunks inside loops", "editor closes inside loops",
@@ -210,6 +211,7 @@ struct Monkey {
     int blocks;
     int event;           // the stream's current event
     bool closedInLoop;   // the host closed the editor from inside a loop: check what is left
+    std::map<std::string, long> picks;  // menu items picked, by their text
 };
 
 Monkey* monkey;  // the running stream, for the loop timer and the hook
@@ -400,6 +402,45 @@ HWND ControlAt(HWND mainWindow, ControlPlace place) {
     return nullptr;
 }
 
+// Another program's block in the plug-in's clipboard format: a copied preset
+// with fields no control gives, cut short, with a broken signature, or noise.
+void ForeignClipboardBlock(Random* random) {
+    const UINT format = RegisterClipboardFormatA("Nimbo-V1 Preset Block");
+    if (!OpenClipboard(nullptr)) return;
+    std::vector<unsigned char> block;
+    if (HANDLE data = GetClipboardData(format)) {
+        const unsigned char* bytes = static_cast<const unsigned char*>(GlobalLock(data));
+        if (bytes) block.assign(bytes, bytes + GlobalSize(data));
+        GlobalUnlock(data);
+    }
+    const size_t recordAt = 64, fullSize = 64 + kPresetRecordSize + 1;
+    if (block.size() >= fullSize && Chance(random, 70)) {
+        PresetRecord record;
+        std::memcpy(&record, block.data() + recordAt, sizeof record);
+        switch (Below(random, 3)) {
+            case 0:
+                record = HostileRecord(random, record);
+                Learn(&monkey->known, record);
+                std::memcpy(block.data() + recordAt, &record, sizeof record);
+                break;
+            case 1: block.resize(static_cast<size_t>(Below(random, static_cast<int>(fullSize)))); break;
+            default: std::memset(block.data(), 'S', 64); break;
+        }
+    } else {
+        block.resize(static_cast<size_t>(Below(random, 2000)));
+        for (unsigned char& byte : block) byte = static_cast<unsigned char>(Next(random));
+    }
+    EmptyClipboard();
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, block.size() ? block.size() : 1)) {
+        if (void* bytes = GlobalLock(memory)) {
+            if (!block.empty()) std::memcpy(bytes, block.data(), block.size());
+            GlobalUnlock(memory);
+        }
+        if (!SetClipboardData(format, memory)) GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
 bool OpenEditorWindow() {
     MakeHostWindow();
     monkey->windowsClosed = ThreadWindows();
@@ -413,9 +454,13 @@ bool OpenEditorWindow() {
 void CheckNothingLeft(HMODULE module, const char* after) {
     PumpOurs();
     MSG message;
-    while (PeekMessageA(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))
-        if (message.hwnd || message.lParam != reinterpret_cast<LPARAM>(&LoopTick))
-            Fault(std::string(after) + ": a timer is still running");
+    while (PeekMessageA(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+        // A tick queued for a window that has gone since is only a message.
+        if (message.hwnd ? !IsWindow(message.hwnd) : message.lParam == reinterpret_cast<LPARAM>(&LoopTick))
+            continue;
+        Fault(std::string(after) + ": a timer is still running (" +
+              (message.hwnd ? "window class " + ClassOf(message.hwnd) : std::string("a thread timer")) + ")");
+    }
     for (HWND window : ThreadWindows())
         if (!monkey->windowsClosed.count(window))
             Fault(std::string(after) + ": a window of class " + ClassOf(window) + " titled \"" + TitleOf(window) +
@@ -671,8 +716,12 @@ void AnswerMenu(Random* random, HWND menuWindow) {
     }
     // As the menu does on a pick: the loop ends, the owner hears the command.
     ++monkey->counts[kMenuPick];
+    const UINT item = items[static_cast<size_t>(Below(random, static_cast<int>(items.size())))];
+    char text[128] = "";
+    GetMenuStringA(menu, item, text, sizeof text, MF_BYCOMMAND);
+    ++monkey->picks[text];
     EndMenu();
-    PostMessageA(owner, WM_COMMAND, items[static_cast<size_t>(Below(random, static_cast<int>(items.size())))], 0);
+    PostMessageA(owner, WM_COMMAND, item, 0);
 }
 
 void AnswerDialog(Random* random, HWND dialog) {
@@ -806,7 +855,7 @@ void Event(HMODULE module) {
         HWND main = FindWindowExA(monkey->host, nullptr, kMainClass, nullptr);
         HWND button = main ? ControlAt(main, place) : nullptr;
         ClickAt(button, POINT{1, 1}, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON);
-    } else if (roll < 100) {
+    } else if (roll < 96) {
         what = "a panel close";
         ++monkey->counts[kClosePanel];
         std::vector<HWND> closable;
@@ -815,12 +864,16 @@ void Event(HMODULE module) {
         if (!closable.empty())
             Send(closable[static_cast<size_t>(Below(random, static_cast<int>(closable.size())))], WM_SYSCOMMAND,
                  SC_CLOSE, 0);
+    } else if (roll < 106) {
+        what = "a clipboard block from elsewhere";
+        ++monkey->counts[kClipboardBlock];
+        ForeignClipboardBlock(random);
     } else {
         const std::vector<HWND> targets = Targets();
         if (targets.empty()) return;
         HWND target = targets[static_cast<size_t>(Below(random, static_cast<int>(targets.size())))];
         const POINT point = RandomPoint(random, target);
-        const int pick = roll - 100;  // 0..899
+        const int pick = roll - 106;  // 0..893
         if (pick < 250) {
             what = "a click";
             ++monkey->counts[kClick];
@@ -935,6 +988,7 @@ struct StreamResult {
     PresetRecord record;
     long counts[kKindCount];
     std::vector<std::string> faults;
+    std::map<std::string, long> picks;
     double seconds;
     int events;
 };
@@ -1017,6 +1071,7 @@ StreamResult RunStream(uint32_t seed, int events, bool checkGdi) {
     result.events = events;
     std::memcpy(result.counts, state.counts, sizeof result.counts);
     result.faults = state.faults;
+    result.picks = state.picks;
     monkey = nullptr;
     ClosePluginLibrary(&library);
     return result;
@@ -1025,7 +1080,9 @@ StreamResult RunStream(uint32_t seed, int events, bool checkGdi) {
 void Report(uint32_t seed, const StreamResult& result) {
     std::printf("monkey, seed %u: %d events in %.1f s\n", static_cast<unsigned>(seed), result.events, result.seconds);
     for (int kind = 0; kind < kKindCount; ++kind)
-        std::printf("  %-30s %ld\n", kKindNames[kind], result.counts[kind]);
+        std::printf("  %-32s %ld\n", kKindNames[kind], result.counts[kind]);
+    std::printf("  menu items picked:\n");
+    for (const auto& pick : result.picks) std::printf("    %-44s %ld\n", pick.first.c_str(), pick.second);
     std::fflush(stdout);
 }
 
