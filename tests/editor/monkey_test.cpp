@@ -35,6 +35,9 @@
 //   ctest --preset win32 -R wine_stop
 //
 // It prints the counts of every kind of event and the time taken.
+// NIMBO_MONKEY_REPEAT=0 leaves out the second stream (the repeat), and
+// NIMBO_MONKEY_TRACE=1 prints every message sent and every answer given in a
+// loop, with the code addresses on the stack at an access violation.
 #include <windows.h>
 #include <chrono>
 #include <cmath>
@@ -204,7 +207,8 @@ struct Monkey {
     std::vector<std::string> faults;
     std::set<HWND> windowsClosed;  // the thread's windows before the editor opened
     bool checkGdi;       // off in the warm-up stream
-    int gdiClosed;       // GDI objects after the run's first close, -1 before it
+    std::map<DWORD, int> gdiClosed;  // GDI objects by type after the stream's first close
+    int cacheGrowth;                 // the most device contexts or regions above that
     std::map<HWND, int> dialogActions;
     DWORD idleSince;     // the loop timer's first tick without anything to answer, 0 none
     float input[2][64], output[2][64];
@@ -231,14 +235,18 @@ LRESULT CALLBACK NoteCreation(int code, WPARAM wParam, LPARAM lParam) {
 
 void CALLBACK LoopTick(HWND, UINT, UINT_PTR, DWORD);
 
+// The loop timer is a thread timer: no window, and its own id (Wine does not
+// hand the procedure's address to the message).
+bool IsLoopTick(const MSG& message) {
+    return message.message == WM_TIMER && !message.hwnd && loopTimer && message.wParam == loopTimer;
+}
+
 // Runs every queued message except the loop timer's ticks: those only count
 // inside a loop that is not ours.
 void PumpOurs() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_TIMER && !message.hwnd &&
-            message.lParam == reinterpret_cast<LPARAM>(&LoopTick))
-            continue;
+        if (IsLoopTick(message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
@@ -450,16 +458,43 @@ bool OpenEditorWindow() {
     return monkey->editorOpen;
 }
 
+// The live GDI objects by type (OBJ_PEN 1, OBJ_BRUSH 2, OBJ_DC 3, OBJ_FONT 6,
+// OBJ_BITMAP 7, OBJ_REGION 8, OBJ_MEMDC 10...), every handle value 1..0xFFFF.
+std::map<DWORD, int> GdiObjectsByType() {
+    std::map<DWORD, int> objects;
+    for (uintptr_t value = 1; value <= 0xFFFF; ++value)
+        if (DWORD type = GetObjectType(reinterpret_cast<HGDIOBJ>(value))) ++objects[type];
+    return objects;
+}
+
+// Wine keeps the device contexts of its window cache, with their clip
+// regions, from one paint to the next, as many as were ever in use at once:
+// a bounded number of them may come and go. Every other object must be gone.
+const int kWineCacheObjects = 48;
+
+// Empty when `now` holds no more objects than `before`; else says which.
+std::string GdiObjectsLeft(std::map<DWORD, int> before, const std::map<DWORD, int>& now, int* cacheGrowth) {
+    std::string left;
+    for (const auto& type : now) {
+        const int more = type.second - before[type.first];
+        const bool cached = type.first == OBJ_DC || type.first == OBJ_REGION;
+        if (cached && more > *cacheGrowth) *cacheGrowth = more;
+        if (more > (cached ? kWineCacheObjects : 0))
+            left += std::to_string(more) + " GDI objects of type " + std::to_string(type.first) + " left; ";
+    }
+    return left;
+}
+
 // No window, timer or GDI object of the editor is left, and its class is gone.
 void CheckNothingLeft(HMODULE module, const char* after) {
     PumpOurs();
     MSG message;
     while (PeekMessageA(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
         // A tick queued for a window that has gone since is only a message.
-        if (message.hwnd ? !IsWindow(message.hwnd) : message.lParam == reinterpret_cast<LPARAM>(&LoopTick))
-            continue;
+        if (message.hwnd ? !IsWindow(message.hwnd) : IsLoopTick(message)) continue;
         Fault(std::string(after) + ": a timer is still running (" +
-              (message.hwnd ? "window class " + ClassOf(message.hwnd) : std::string("a thread timer")) + ")");
+              (message.hwnd ? "window class " + ClassOf(message.hwnd) : std::string("a thread timer")) + ", id " +
+              std::to_string(message.wParam) + ")");
     }
     for (HWND window : ThreadWindows())
         if (!monkey->windowsClosed.count(window))
@@ -467,11 +502,13 @@ void CheckNothingLeft(HMODULE module, const char* after) {
                   "\" is left");
     WNDCLASSA info;
     if (GetClassInfoA(module, kMainClass, &info)) Fault(std::string(after) + ": the editor's class is still registered");
-    const int objects = LiveGdiObjects();
-    if (monkey->gdiClosed < 0 || !monkey->checkGdi)
+    const std::map<DWORD, int> objects = GdiObjectsByType();
+    if (!monkey->checkGdi || monkey->gdiClosed.empty()) {
         monkey->gdiClosed = objects;
-    else if (objects > monkey->gdiClosed)
-        Fault(std::string(after) + ": " + std::to_string(objects - monkey->gdiClosed) + " GDI objects left");
+        return;
+    }
+    const std::string left = GdiObjectsLeft(monkey->gdiClosed, objects, &monkey->cacheGrowth);
+    if (!left.empty()) Fault(std::string(after) + ": " + left);
 }
 
 void CloseEditorNow(HMODULE module, bool destroyHost) {
@@ -519,18 +556,22 @@ void AddWithChildren(HWND window, std::vector<HWND>* into) {
     EnumChildWindows(window, AddChild, reinterpret_cast<LPARAM>(into));
 }
 
-// Every window of ours that a user can reach: the editor's main window and
-// its controls, the panels and their controls, open adjust dialogs.
-std::vector<HWND> Targets() {
-    std::vector<HWND> targets;
+// Every window of ours that a user can reach, by the window it belongs to:
+// the editor's main window and its controls, each panel and its controls,
+// each open adjust dialog. A stream picks the group first, so that a panel
+// of few controls gets as much input as one of many.
+std::vector<std::vector<HWND>> TargetGroups() {
+    std::vector<std::vector<HWND>> groups;
     for (const TopLevel& top : VisibleTopLevels()) {
+        std::vector<HWND> group;
         if (top.window == monkey->host) {
-            if (HWND main = FindWindowExA(monkey->host, nullptr, kMainClass, nullptr)) AddWithChildren(main, &targets);
+            if (HWND main = FindWindowExA(monkey->host, nullptr, kMainClass, nullptr)) AddWithChildren(main, &group);
         } else if (IsWindowEnabled(top.window)) {
-            AddWithChildren(top.window, &targets);
+            AddWithChildren(top.window, &group);
         }
+        if (!group.empty()) groups.push_back(group);
     }
-    return targets;
+    return groups;
 }
 
 // The innermost modal dialog: the newest enabled dialog whose owner its loop
@@ -592,8 +633,43 @@ POINT RandomPoint(Random* random, HWND window) {
 
 LPARAM At(POINT point) { return MAKELPARAM(static_cast<short>(point.x), static_cast<short>(point.y)); }
 
+// NIMBO_MONKEY_TRACE=1 prints every message the stream sends, to find the
+// way to a fault.
+bool tracing = false;
+
+// With tracing, an access violation prints the code addresses found on the
+// stack, each with its module, for the map of the plug-in's symbols.
+LONG CALLBACK PrintCrash(EXCEPTION_POINTERS* exception) {
+    if (exception->ExceptionRecord->ExceptionCode != EXCEPTION_ACCESS_VIOLATION) return EXCEPTION_CONTINUE_SEARCH;
+    std::fprintf(stderr, "access violation at %p\n", exception->ExceptionRecord->ExceptionAddress);
+#if defined(_WIN64)
+    const uintptr_t* stack = reinterpret_cast<const uintptr_t*>(exception->ContextRecord->Rsp);
+#else
+    const uintptr_t* stack = reinterpret_cast<const uintptr_t*>(exception->ContextRecord->Esp);
+#endif
+    for (int i = 0; i < 6000; ++i) {
+        HMODULE module = nullptr;
+        if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                reinterpret_cast<LPCSTR>(stack[i]), &module) || !module)
+            continue;
+        char name[MAX_PATH] = "";
+        GetModuleFileNameA(module, name, sizeof name);
+        std::fprintf(stderr, "  %p %s\n", reinterpret_cast<void*>(stack[i]), name);
+    }
+    std::fflush(stderr);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+void Trace(const char* what, const std::string& detail) {
+    if (tracing) std::fprintf(stderr, "[%d] %s %s\n", monkey->event, what, detail.c_str());
+}
+
 void Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!IsWindow(window)) return;
+    if (tracing)
+        std::fprintf(stderr, "[%d] %04x to %s \"%s\" id %d: %08lx %08lx\n", monkey->event, message,
+                     ClassOf(window).c_str(), TitleOf(window).c_str(), GetDlgCtrlID(window),
+                     static_cast<unsigned long>(wParam), static_cast<unsigned long>(lParam));
     monkey->lastTarget = window;
     SendMessageA(window, message, wParam, lParam);
 }
@@ -649,6 +725,9 @@ const char* const kTypedTexts[] = {"50 m", "0", "-3", "1e9", "-1e9", "nan", "inf
                                    "1,5", "999999999999999999999", "-0", "12:34", "3 s", "250 ms", "+6",
                                    "-600", "0.0000001", "1e-40", "  7  ", "\xA9\xFF", "%s%n%x", "-", "."};
 
+// A text put into an edit field as a user could type it: never wider than
+// the field (Wine's edit control faults on a key when a text put in by
+// WM_SETTEXT runs past the end of a field that does not scroll).
 void TypeInto(Random* random, HWND edit) {
     std::string text;
     if (Chance(random, 20)) {
@@ -656,7 +735,12 @@ void TypeInto(Random* random, HWND edit) {
     } else {
         text = kTypedTexts[Below(random, static_cast<int>(sizeof kTypedTexts / sizeof kTypedTexts[0]))];
     }
+    RECT field;
+    GetClientRect(edit, &field);
+    const size_t fits = field.right > 24 ? static_cast<size_t>(field.right - 8) / 10 : 1;
+    if (text.size() > fits) text.resize(fits);
     monkey->lastTarget = edit;
+    Trace("typed", "\"" + text + "\"");
     SetWindowTextA(edit, text.c_str());
 }
 
@@ -672,6 +756,7 @@ void AfterLoopAction(const char* what) {
 // deletes the effect. 1 when it did.
 bool HostActsInLoop(Random* random) {
     const int roll = Below(random, 1000);
+    if (roll < 25) Trace("host inside a loop:", std::to_string(roll));
     if (roll < 15) {
         HostSetsChunk(Chance(random, 50) ? kValidChunk : kHostileChunk, "a chunk set inside a loop");
         ++monkey->counts[kLoopChunk];
@@ -710,6 +795,7 @@ void AnswerMenu(Random* random, HWND menuWindow) {
     }
     HWND owner = monkey->lastTarget;
     if (items.empty() || Chance(random, 20)) {
+        Trace("menu cancelled", "");
         ++monkey->counts[kMenuCancel];
         EndMenu();
         return;
@@ -720,6 +806,7 @@ void AnswerMenu(Random* random, HWND menuWindow) {
     char text[128] = "";
     GetMenuStringA(menu, item, text, sizeof text, MF_BYCOMMAND);
     ++monkey->picks[text];
+    Trace("menu pick", text);
     EndMenu();
     PostMessageA(owner, WM_COMMAND, item, 0);
 }
@@ -728,6 +815,7 @@ void AnswerDialog(Random* random, HWND dialog) {
     if (IsMessageBox(dialog)) {
         const bool ok = Chance(random, 50) && GetDlgItem(dialog, IDOK);
         ++monkey->counts[ok ? kMessageBoxOk : kMessageBoxCancel];
+        Trace("message box", TitleOf(dialog) + (ok ? " OK" : " Cancel"));
         PostMessageA(dialog, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
         return;
     }
@@ -741,6 +829,7 @@ void AnswerDialog(Random* random, HWND dialog) {
     if (roll < 22 || ++actions > 12) {
         const int answer = Below(random, 4);
         ++monkey->counts[answer == 0 ? kDialogOk : answer == 1 ? kDialogCancel : kDialogClose];
+        Trace("dialog answer", TitleOf(dialog) + " " + std::to_string(answer));
         if (answer == 0)
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         else if (answer == 1)
@@ -822,6 +911,7 @@ void Event(HMODULE module) {
     Random* random = &monkey->random;
     const int roll = Below(random, 1000);
     const char* what = "";
+    if (tracing) std::fprintf(stderr, "[%d] roll %d\n", monkey->event, roll);
     if (roll < 20) {
         what = "a valid chunk";
         ++monkey->counts[kValidChunk];
@@ -869,9 +959,10 @@ void Event(HMODULE module) {
         ++monkey->counts[kClipboardBlock];
         ForeignClipboardBlock(random);
     } else {
-        const std::vector<HWND> targets = Targets();
-        if (targets.empty()) return;
-        HWND target = targets[static_cast<size_t>(Below(random, static_cast<int>(targets.size())))];
+        const std::vector<std::vector<HWND>> groups = TargetGroups();
+        if (groups.empty()) return;
+        const std::vector<HWND>& group = groups[static_cast<size_t>(Below(random, static_cast<int>(groups.size())))];
+        HWND target = group[static_cast<size_t>(Below(random, static_cast<int>(group.size())))];
         const POINT point = RandomPoint(random, target);
         const int pick = roll - 106;  // 0..893
         if (pick < 250) {
@@ -989,6 +1080,7 @@ struct StreamResult {
     long counts[kKindCount];
     std::vector<std::string> faults;
     std::map<std::string, long> picks;
+    int cacheGrowth;
     double seconds;
     int events;
 };
@@ -1017,6 +1109,29 @@ std::vector<PresetRecord> FactoryRecords(PluginLibrary* library) {
     return records;
 }
 
+// A new effect, the first of the process's plug-in module: the widget
+// library makes its shared masks and scratch bitmap at the first paint of a
+// knob and keeps them until the module ends. So the ACI panel opens once
+// before the editor's first close, which every later close is compared with.
+bool BeginEffect(PluginLibrary* library) {
+    HMODULE module = static_cast<HMODULE>(library->module);
+    monkey->effect = StartEffect(library);
+    if (!monkey->effect) {
+        Fault("the effect could not be made");
+        return false;
+    }
+    Learn(&monkey->known, ChunkOf(monkey->effect));
+    if (!OpenEditorWindow()) return false;
+    HWND main = FindWindowExA(monkey->host, nullptr, kMainClass, nullptr);
+    ClickAt(ControlAt(main, kPanelButtons[0]), POINT{1, 1}, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON);
+    PumpOurs();
+    Dispatch(monkey->effect, effEditClose);
+    monkey->editorOpen = false;
+    monkey->gdiClosed.clear();
+    CheckNothingLeft(module, "the first close of a new effect's editor");
+    return true;
+}
+
 StreamResult RunStream(uint32_t seed, int events, bool checkGdi) {
     StreamResult result = {};
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsRoot);
@@ -1030,7 +1145,6 @@ StreamResult RunStream(uint32_t seed, int events, bool checkGdi) {
     Monkey state = {};
     monkey = &state;
     Seed(&state.random, seed);
-    state.gdiClosed = -1;
     state.checkGdi = checkGdi;
     MakeHostWindow();
     state.factory = FactoryRecords(&library);
@@ -1040,20 +1154,14 @@ StreamResult RunStream(uint32_t seed, int events, bool checkGdi) {
     const auto start = std::chrono::steady_clock::now();
     loopTimer = SetTimer(nullptr, 0, 1, LoopTick);
     for (state.event = 0; state.event < events && state.faults.empty(); ++state.event) {
-        if (!state.effect) {
-            state.effect = StartEffect(&library);
-            if (!state.effect) {
-                Fault("the effect could not be made");
-                break;
-            }
-            Learn(&state.known, ChunkOf(state.effect));
-        }
+        if (!state.effect && !BeginEffect(&library)) break;
         if (state.closedInLoop) CheckNothingLeft(module, "an editor close inside a loop");
         state.closedInLoop = false;
         if (!state.editorOpen && !OpenEditorWindow()) break;
         Event(module);
     }
     KillTimer(nullptr, loopTimer);
+    loopTimer = 0;
     result.record = state.effect ? ChunkOf(state.effect) : PresetRecord{};
     if (state.effect) {
         if (state.editorOpen) CloseEditorNow(module, false);
@@ -1072,13 +1180,15 @@ StreamResult RunStream(uint32_t seed, int events, bool checkGdi) {
     std::memcpy(result.counts, state.counts, sizeof result.counts);
     result.faults = state.faults;
     result.picks = state.picks;
+    result.cacheGrowth = state.cacheGrowth;
     monkey = nullptr;
     ClosePluginLibrary(&library);
     return result;
 }
 
 void Report(uint32_t seed, const StreamResult& result) {
-    std::printf("monkey, seed %u: %d events in %.1f s\n", static_cast<unsigned>(seed), result.events, result.seconds);
+    std::printf("monkey, seed %u: %d events in %.1f s; at most %d cached device contexts or regions more\n",
+                static_cast<unsigned>(seed), result.events, result.seconds, result.cacheGrowth);
     for (int kind = 0; kind < kKindCount; ++kind)
         std::printf("  %-32s %ld\n", kKindNames[kind], result.counts[kind]);
     std::printf("  menu items picked:\n");
@@ -1086,16 +1196,45 @@ void Report(uint32_t seed, const StreamResult& result) {
     std::fflush(stdout);
 }
 
+// What Wine makes once per process and keeps (the icons of message boxes,
+// the check marks of menus), made before anything is counted.
+void CALLBACK EndWhatRuns(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EndMenu();
+    if (HWND box = FindWindowA("#32770", "monkey")) PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+}
+
+void WakeWine(HWND window) {
+    for (UINT icon : {MB_ICONQUESTION, MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION}) {
+        SetTimer(nullptr, 0, 20, EndWhatRuns);
+        MessageBoxA(window, "", "monkey", MB_TASKMODAL | MB_OKCANCEL | icon);
+    }
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING | MF_CHECKED, 1, "checked");
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING | MF_GRAYED | MF_MENUBARBREAK, 2, "grey");
+    SetTimer(nullptr, 0, 20, EndWhatRuns);
+    TrackPopupMenu(menu, TPM_LEFTBUTTON, 100, 100, 0, window, nullptr);
+    DestroyMenu(menu);
+    PumpOurs();
+}
+
 class MonkeyTest : public EditorTest {};
 
 TEST_F(MonkeyTest, ARandomStreamBreaksNothingLeavesNothingAndRepeatsItself) {
     const int events = static_cast<int>(SettingFrom("--monkey-events=", "NIMBO_MONKEY_EVENTS", kDefaultEvents));
     const uint32_t seed = static_cast<uint32_t>(SettingFrom("--monkey-seed=", "NIMBO_MONKEY_SEED", kDefaultSeed));
+    tracing = SettingFrom("--monkey-trace=", "NIMBO_MONKEY_TRACE", 0) != 0;
+    if (tracing) AddVectoredExceptionHandler(1, PrintCrash);
     std::vector<SavedValue> settings;
     SaveKey(kSettingsRoot, &settings);
     creationHook = SetWindowsHookExA(WH_CBT, NoteCreation, nullptr, GetCurrentThreadId());
     // The library is loaded and freed by each stream itself.
     ClosePluginLibrary(&library);
+    HWND window = CreateWindowExA(0, "NimboEditorTestHost", "wake", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    WakeWine(window);
+    DestroyWindow(window);
 
     // A short stream first wakes what Wine makes once per process (menu
     // bitmaps, dialog fonts, its own hidden windows), so that the counts after
@@ -1103,21 +1242,29 @@ TEST_F(MonkeyTest, ARandomStreamBreaksNothingLeavesNothingAndRepeatsItself) {
     StreamResult warmUp = RunStream(seed ^ 0x5EEDu, events < 400 ? events : 400, false);
     for (const std::string& fault : warmUp.faults) ADD_FAILURE() << "warm-up stream: " << fault;
     const int windows = ThreadWindowCount();
-    const int objects = LiveGdiObjects();
+    const std::map<DWORD, int> objects = GdiObjectsByType();
+    int cacheGrowth = 0;
 
     StreamResult first = RunStream(seed, events, true);
     Report(seed, first);
     for (const std::string& fault : first.faults) ADD_FAILURE() << fault;
     EXPECT_EQ(ThreadWindowCount(), windows);
-    EXPECT_LE(LiveGdiObjects(), objects);
+    EXPECT_EQ(GdiObjectsLeft(objects, GdiObjectsByType(), &cacheGrowth), "");
 
+    // A long run by hand may skip the repeat (NIMBO_MONKEY_REPEAT=0): the
+    // short stream of the test command checks it every time.
+    if (!SettingFrom("--monkey-repeat=", "NIMBO_MONKEY_REPEAT", 1)) {
+        UnhookWindowsHookEx(creationHook);
+        RestoreKeys(settings);
+        return;
+    }
     StreamResult second = RunStream(seed, events, true);
     for (const std::string& fault : second.faults) ADD_FAILURE() << "second stream: " << fault;
     EXPECT_TRUE(SameBytes(first.record, second.record)) << "the same seed ended with another record";
     for (int kind = 0; kind < kKindCount; ++kind)
         EXPECT_EQ(first.counts[kind], second.counts[kind]) << kKindNames[kind];
     EXPECT_EQ(ThreadWindowCount(), windows);
-    EXPECT_LE(LiveGdiObjects(), objects);
+    EXPECT_EQ(GdiObjectsLeft(objects, GdiObjectsByType(), &cacheGrowth), "");
 
     UnhookWindowsHookEx(creationHook);
     RestoreKeys(settings);
