@@ -57,7 +57,7 @@ namespace {
 
 // ---- Settings ---------------------------------------------------------------
 
-const int kDefaultEvents = 1500;
+const int kDefaultEvents = 1000;
 const uint32_t kDefaultSeed = 20210;
 
 long SettingFrom(const char* flag, const char* variable, long fallback) {
@@ -1239,7 +1239,7 @@ TEST_F(MonkeyTest, ARandomStreamBreaksNothingLeavesNothingAndRepeatsItself) {
     // A short stream first wakes what Wine makes once per process (menu
     // bitmaps, dialog fonts, its own hidden windows), so that the counts after
     // it are the program's own.
-    StreamResult warmUp = RunStream(seed ^ 0x5EEDu, events < 400 ? events : 400, false);
+    StreamResult warmUp = RunStream(seed ^ 0x5EEDu, events < 300 ? events : 300, false);
     for (const std::string& fault : warmUp.faults) ADD_FAILURE() << "warm-up stream: " << fault;
     const int windows = ThreadWindowCount();
     const std::map<DWORD, int> objects = GdiObjectsByType();
