@@ -1197,7 +1197,8 @@ void Report(uint32_t seed, const StreamResult& result) {
 }
 
 // What Wine makes once per process and keeps (the icons of message boxes,
-// the check marks of menus), made before anything is counted.
+// the check marks of menus, the arrows of scroll bars and list boxes), made
+// before anything is counted.
 void CALLBACK EndWhatRuns(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     EndMenu();
@@ -1208,6 +1209,20 @@ void WakeWine(HWND window) {
     for (UINT icon : {MB_ICONQUESTION, MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION}) {
         SetTimer(nullptr, 0, 20, EndWhatRuns);
         MessageBoxA(window, "", "monkey", MB_TASKMODAL | MB_OKCANCEL | icon);
+    }
+    const char* const classes[] = {"LISTBOX", "COMBOBOX", "EDIT", "SCROLLBAR", "BUTTON", "STATIC"};
+    const DWORD styles[] = {WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY, CBS_DROPDOWN | WS_VSCROLL, ES_AUTOHSCROLL,
+                            SBS_VERT, BS_AUTOCHECKBOX, SS_LEFT};
+    for (int i = 0; i < 6; ++i) {
+        HWND child = CreateWindowExA(WS_EX_CLIENTEDGE, classes[i], "x", WS_CHILD | WS_VISIBLE | styles[i], 0, 0, 120, 80,
+                                     window, nullptr, GetModuleHandleA(nullptr), nullptr);
+        for (int item = 0; item < 30; ++item) {
+            SendMessageA(child, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+            if (i == 1) SendMessageA(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+        }
+        UpdateWindow(child);
+        PumpOurs();
+        DestroyWindow(child);
     }
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING | MF_CHECKED, 1, "checked");
