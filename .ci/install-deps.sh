@@ -15,4 +15,6 @@ $SUDO apt-get install -y -q --no-install-recommends \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   libsndfile1-dev libsamplerate0-dev libpng-dev zlib1g-dev libcairo2-dev \
   libfreetype-dev fonts-dejavu-core fonts-liberation \
-  valgrind pkg-config imagemagick
+  valgrind pkg-config imagemagick \
+  lv2-dev liblilv-dev lilv-utils sordi \
+  ladspa-sdk caps

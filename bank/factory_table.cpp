@@ -3,6 +3,17 @@
 // Every entry: colorDelay 1, colorCoef 0, dryLevel 0.5, wetLevel 0.5, spare 0.
 //
 // How the bases are voiced (values not fixed by the product's own tables):
+// - The names promise a ladder of decay times, and the bases keep it. Measured
+//   on the reverb alone at 44100 Hz (RT60 from the -5..-35 dB slope of the
+//   backward-integrated impulse response: nimbo-rt60, the gallery and
+//   factory_decay_test measure alike), the twelve family bases rise from
+//   "R1 PLATE 1" to "R1 Ultima 2", each at least 8 % above the one below,
+//   left and right: 0.61, 0.86, 1.17, 1.75, 2.16, 2.50, 2.92, 3.92, 5.45,
+//   10.24, 11.50 and 13.00 s on the left. The two given bases are rungs of
+//   it ("R1 PLATE 1" the lowest, "R1 Large Hall 2" the tenth), so both
+//   Ultimas lie above the given hall; "R1 Cavern 1" (7.8 s) is a colour of its
+//   own and stands apart. Every variant stays within 20 % of its base (within
+//   12 % in fact).
 // - Second-tier combs (reflection combs 4 to 10) carry the tail. Their seven
 //   delays rise roughly geometrically across a span that grows with the room
 //   (plates 26-49 ms up to the Ultimas 71-262 ms), each nudged so that no two
@@ -12,20 +23,33 @@
 //   at 0 Hz: g = 10^(-3 L / T) for a delay of L seconds (60 dB in T seconds),
 //   rounded to four places and kept within 0.323..0.95. So every loop gain is
 //   below 1 and every preset decays; the loop low-pass (refFreqResp) only
-//   shortens the decay of the higher frequencies. T climbs from the plates to
-//   the Ultimas: 0.75 s (PLATE 2), 1.1 and 1.4 s (Large Rooms), 1.8 and
-//   2.7 s (Small Halls), 2.6 and 3.8 s (Medium Halls), 5.5 s (Large Hall 1, half-way
-//   to the given Large Hall 2, about 11 s),
-//   9.5 s (Ultima 1) and 9.1 s (Ultima 2, whose shortest comb sits at the
-//   0.95 ceiling, and whose denser diffusers and decay comb lengthen the tail
-//   past Ultima 1): the longest families, yet below the given "R1 Cavern 1",
-//   which closes the ladder at about 10 s.
-// - REF 1 to REF 3 form the early reflections with their own, shorter decay
-//   time Te per family (0.3 s for the plates up to 2.1 s for the Ultimas), by
-//   the same formula; the tight "Large Room 1" reaches the floor of 0.323.
+//   shortens the decay of the higher frequencies. REF 1 to REF 3 form the
+//   early reflections with their own decay time Te, by the same formula. T
+//   and Te per family: PLATE 2 0.75 and 0.3 s; Large Rooms 1.24/0.31 and
+//   1.74/0.80 s ("R1 Large Room 1" reaches the floor of 0.323 in REF 2 and 3);
+//   Small Halls 1.8/0.75 and 2.5/1.1 s; Medium Halls 2.6/0.8 and 3.69/1.96 s;
+//   "R1 Large Hall 1" 5.5/1.0 s; Ultimas 10.75/5.81 and 13.34/3.60 s (in
+//   "R1 Ultima 2" the shortest comb sits at the 0.95 ceiling).
 // - Diffusers: short (5-15 ms) and the fourth one off in the plates, for a
-//   dense, bright onset; growing with the room elsewhere, up to 67 ms and a
-//   gain of 0.8 in "R1 Ultima 2" for the smeared onset of a very large space.
+//   dense, bright onset. Elsewhere they set how the echoes build up and how
+//   long the first arrival, the same in both channels, rings on: in the
+//   rooms, "R1 Small Hall 2" and "R1 Medium Hall 2" they stay short (6 to
+//   27 ms) so that ringing is over before the tail and the two channels'
+//   tails stay apart; the Ultimas mix short and long ones (up to 67 ms, and a
+//   gain of 0.8 in "R1 Ultima 2") for the smeared but dense onset of a very
+//   large space.
+// - Listening checks (tools/rt60, in the gallery CSV): the echo density of
+//   every preset builds up over its first 80 ms without thinning out and is
+//   past a few distinct echoes per 10 ms at 100 ms, and the correlation of
+//   the left and right tails stays below 0.3; the one exception is the given
+//   "R1 Large Hall 2 anvil" (0.43), whose values are all fixed.
+// - Where the numbers were found: T by bisection on the measured RT60, and
+//   for Large Room 1 and 2, Small Hall 2, Medium Hall 2 and the Ultimas also
+//   the diffusers and the ratio Te / T by a seeded random search that keeps
+//   the whole family inside the checks with margins: nimbo-voicing-search
+//   (tools/rt60), for example "nimbo-voicing-search 19 1.75 --listen 150
+//   --longest-diffuser 0.015". PLATE 2, Small Hall 1, Medium Hall 1 and
+//   Large Hall 1 keep their earlier values, which already fit the ladder.
 // The variants change only the loop low-pass of the combs and the diffusers'
 // damping, by the variant table below.
 #include "bank/factory_bank.h"
@@ -63,15 +87,15 @@ const FamilyBase kFamilies[12] = {
      0.025f, 0.0f, -0.5f},
     {"R1 Large Room 1", kLargeRoom, 0.04f,
      {0.03105f, 0.05122f, 0.07445f, 0.04381f, 0.04994f, 0.05765f, 0.07406f, 0.08559f, 0.09735f, 0.1185f},
-     {0.6209f, 0.4555f, 0.323f, 0.7595f, 0.7308f, 0.6963f, 0.6281f, 0.5842f, 0.5426f, 0.4751f},
+     {0.5011f, 0.323f, 0.323f, 0.7837f, 0.7574f, 0.7256f, 0.6623f, 0.6212f, 0.5818f, 0.5172f},
      0.0f, 0.0f, 0.0f,
-     {0.0113f, 0.0179f, 0.0077f, 0.0231f}, {0.625f, 0.625f, 0.625f, 0.625f}, -0.05f,
+     {0.0077f, 0.011f, 0.0056f, 0.0104f}, {0.509f, 0.55f, 0.789f, 0.508f}, -0.05f,
      0.034f, 0.0f, -2.0f},
     {"R1 Large Room 2", kLargeRoom, 0.04f,
      {0.03012f, 0.07014f, 0.10696f, 0.04709f, 0.05759f, 0.06918f, 0.08133f, 0.09737f, 0.11292f, 0.13221f},
-     {0.7936f, 0.5837f, 0.44f, 0.7927f, 0.7526f, 0.7108f, 0.6695f, 0.6185f, 0.5728f, 0.5208f},
+     {0.7713f, 0.5462f, 0.3977f, 0.8296f, 0.7958f, 0.7601f, 0.7243f, 0.6797f, 0.639f, 0.592f},
      0.0f, 0.0f, 0.0f,
-     {0.0137f, 0.0211f, 0.0093f, 0.0279f}, {0.625f, 0.625f, 0.625f, 0.625f}, 0.0f,
+     {0.0064f, 0.0103f, 0.007f, 0.0097f}, {0.62f, 0.555f, 0.593f, 0.763f}, 0.0f,
      0.026f, 0.0f, -1.0f},
     {"R1 Small Hall 1", kHall, 0.04f,
      {0.02923f, 0.05617f, 0.08624f, 0.05662f, 0.07215f, 0.07964f, 0.09207f, 0.11209f, 0.1289f, 0.15611f},
@@ -81,9 +105,9 @@ const FamilyBase kFamilies[12] = {
      0.055f, 0.0f, -5.0f},
     {"R1 Small Hall 2", kHall, 0.05f,
      {0.07623f, 0.10717f, 0.13924f, 0.066f, 0.07336f, 0.08975f, 0.10671f, 0.12099f, 0.14438f, 0.16799f},
-     {0.6448f, 0.5396f, 0.4486f, 0.8446f, 0.8289f, 0.7948f, 0.7611f, 0.7338f, 0.6912f, 0.6506f},
+     {0.6197f, 0.5103f, 0.4173f, 0.8334f, 0.8166f, 0.7805f, 0.7448f, 0.716f, 0.6712f, 0.6288f},
      0.0f, 0.0f, 0.0f,
-     {0.0229f, 0.0311f, 0.0143f, 0.0383f}, {0.625f, 0.625f, 0.625f, 0.625f}, 0.0f,
+     {0.0074f, 0.0069f, 0.0164f, 0.0142f}, {0.688f, 0.734f, 0.579f, 0.761f}, 0.0f,
      0.039f, 0.0f, -3.0f},
     {"R1 Medium Hall 1", kHall, 0.05f,
      {0.02923f, 0.05617f, 0.08624f, 0.06712f, 0.08178f, 0.09856f, 0.11556f, 0.13824f, 0.1607f, 0.18698f},
@@ -93,9 +117,9 @@ const FamilyBase kFamilies[12] = {
      0.045f, 0.0f, -5.0f},
     {"R1 Medium Hall 2", kHall, 0.06f,
      {0.04475f, 0.07317f, 0.12024f, 0.07265f, 0.09182f, 0.10223f, 0.12514f, 0.13936f, 0.17709f, 0.19787f},
-     {0.745f, 0.6179f, 0.4534f, 0.8763f, 0.8463f, 0.8304f, 0.7965f, 0.7762f, 0.7248f, 0.6979f},
+     {0.8539f, 0.7724f, 0.6542f, 0.8729f, 0.8422f, 0.826f, 0.7913f, 0.7705f, 0.718f, 0.6907f},
      0.0f, 0.0f, 0.0f,
-     {0.0313f, 0.0389f, 0.0211f, 0.0457f}, {0.625f, 0.625f, 0.625f, 0.625f}, 0.0f,
+     {0.0141f, 0.0061f, 0.027f, 0.025f}, {0.702f, 0.583f, 0.537f, 0.546f}, 0.0f,
      0.033f, 0.0f, -2.0f},
     {"R1 Large Hall 1", kLargeHall, 0.06f,
      {0.02923f, 0.05617f, 0.08624f, 0.08148f, 0.0954f, 0.11241f, 0.1333f, 0.16079f, 0.19404f, 0.22784f},
@@ -111,15 +135,15 @@ const FamilyBase kFamilies[12] = {
      0.02f, 0.0f, -1.0f},
     {"R1 Ultima 1", kHall, 0.05f,
      {0.08223f, 0.15617f, 0.21524f, 0.1114f, 0.12596f, 0.15121f, 0.17584f, 0.19889f, 0.21585f, 0.25645f},
-     {0.7416f, 0.5668f, 0.4572f, 0.9222f, 0.9125f, 0.8959f, 0.88f, 0.8654f, 0.8547f, 0.8299f},
+     {0.9068f, 0.8305f, 0.7741f, 0.931f, 0.9223f, 0.9074f, 0.8932f, 0.8801f, 0.8705f, 0.8481f},
      0.451f, 0.0f, 0.6f,
-     {0.0557f, 0.0391f, 0.0279f, 0.0613f}, {0.7f, 0.625f, 0.625f, 0.625f}, 0.0f,
+     {0.0093f, 0.0354f, 0.0197f, 0.063f}, {0.663f, 0.666f, 0.706f, 0.64f}, 0.0f,
      0.026f, 0.0f, -5.0f},
     {"R1 Ultima 2", kHall, 0.06f,
      {0.08223f, 0.15617f, 0.21524f, 0.0709f, 0.13393f, 0.14858f, 0.18062f, 0.20897f, 0.22833f, 0.25721f},
-     {0.763f, 0.5983f, 0.4926f, 0.95f, 0.9033f, 0.8933f, 0.8719f, 0.8533f, 0.8409f, 0.8226f},
+     {0.8541f, 0.7412f, 0.6618f, 0.95f, 0.933f, 0.926f, 0.9107f, 0.8974f, 0.8885f, 0.8753f},
      0.451f, 0.0f, 0.6f,
-     {0.06684f, 0.0437f, 0.0301f, 0.0583f}, {0.8f, 0.65f, 0.625f, 0.625f}, 0.0f,
+     {0.06684f, 0.0112f, 0.0477f, 0.056f}, {0.8f, 0.772f, 0.796f, 0.611f}, 0.0f,
      0.02f, 0.0f, -5.0f},
 };
 

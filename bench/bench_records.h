@@ -1,9 +1,9 @@
 // The records the benchmarks render, and a bare Engine to render them with.
 #pragma once
 #include <cstring>
-#include "bank/engine.h"
+#include "instance/engine.h"
 #include "bank/factory_bank.h"
-#include "engine/delay_memory.h"
+#include "instance/reverb_state.h"
 #include "platform/memory.h"
 
 namespace bench {

@@ -9,7 +9,7 @@
 #include <vector>
 #include "bench/bench_records.h"
 #include "engine/block_path.h"
-#include "engine/block_process.h"
+#include "instance/block_protocol.h"
 
 namespace {
 

@@ -9,13 +9,18 @@
 // all played in turn block by block. The first blocks (the ramp after the
 // record is set, the lines' first fill) run through ProcessAccumulate, so a
 // count restricted to ProcessReplace sees the steady state only.
+// Built again as nimbo-stage-cycles (NIMBO_STAGE_CYCLES), it also prints the
+// time-stamp-counter ticks of each stage per frame (bench/stage_cycles.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 #include "bench/bench_records.h"
 #include "engine/block_path.h"
-#include "engine/block_process.h"
+#include "instance/block_protocol.h"
+#ifdef NIMBO_STAGE_CYCLES
+#include "bench/stage_cycles.h"
+#endif
 
 namespace {
 
@@ -83,11 +88,20 @@ int main(int argc, char** argv) {
 
     const long blocks = (frames + n - 1) / n;
     double sum = 0.0;
+#ifdef NIMBO_STAGE_CYCLES
+    bench::StartStageCycles();
+#endif
     for (long b = 0; b < blocks; ++b) {
         for (Engine*& engine : engines) ProcessReplace(&engine, inL.data(), inR.data(), outL.data(), outR.data(), n);
         sum += outL[b % n] + outR[(b * 7) % n];
     }
+#ifdef NIMBO_STAGE_CYCLES
+    bench::StopStageCycles();
+#endif
     std::printf("frames %lld checksum %g\n", static_cast<long long>(blocks) * n * instances, sum);
+#ifdef NIMBO_STAGE_CYCLES
+    bench::PrintStageCycles(static_cast<long long>(blocks) * n * instances);
+#endif
     for (Engine* engine : engines) bench::FreeBenchEngine(engine);
     return 0;
 }

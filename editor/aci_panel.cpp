@@ -5,8 +5,8 @@
 // both channels while linked), the record copied back in.
 #include "editor/aci_panel.h"
 #include <cstring>
-#include "bank/engine.h"
-#include "bank/preset_ops.h"
+#include "instance/engine.h"
+#include "instance/preset_ops.h"
 #include "editor/aci_display.h"
 #include "editor/logic/aci_keep_menu.h"
 #include "editor/logic/aci_layout.h"

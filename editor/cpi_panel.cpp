@@ -3,8 +3,8 @@
 // this file creates the controls, hands them the user's input and carries
 // out what the logic reports (redraws, mode buttons, writes to the Engine).
 #include "editor/cpi_panel.h"
-#include "bank/engine.h"
-#include "bank/preset_ops.h"
+#include "instance/engine.h"
+#include "instance/preset_ops.h"
 #include "editor/panel_frame.h"
 #include "widgets/control_state.h"
 #include "widgets/drawing.h"

@@ -1,7 +1,7 @@
 #include "editor/editor_view.h"
 #include <cstring>
-#include "bank/panel/bank_display.h"
-#include "bank/preset_ops.h"
+#include "editor/bank_display.h"
+#include "instance/preset_ops.h"
 #include "editor/editor_bitmaps.h"
 #include "editor/logic/preset_steps.h"
 #include "widgets/free_control.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include "bank/panel/bank_panel.h"
+#include "editor/bank_panel.h"
 #include "editor/aci_panel.h"
 #include "editor/cpi_panel.h"
 #include "editor/pgi_panel.h"

@@ -3,8 +3,8 @@
 // rules of editor/logic/pgi_rules.cpp to the Engine's per-field setters.
 #include "editor/pgi_panel.h"
 #include <initializer_list>
-#include "bank/engine.h"
-#include "bank/preset_ops.h"
+#include "instance/engine.h"
+#include "instance/preset_ops.h"
 #include "editor/editor_bitmaps.h"
 #include "editor/editor_view.h"
 #include "editor/logic/pgi_layout.h"

@@ -1,59 +1,33 @@
-// The block process: the Engine lock protocol around a block, then each
-// channel through the channel process of the chosen code path (the ramp
-// after a coefficient update, the half-rate framing, the network, the dry
-// path: engine/channel_process.h).
+// The block process's pieces (accumulating or in place) and its recovery; the
+// common case is inline in block_process.h, so that a call of a few frames
+// pays for little more than its samples.
 #include "engine/block_process.h"
-#include "bank/engine.h"
-#include "engine/block_path.h"
-#include "engine/channel_process.h"
-#include "engine/coefficients.h"
 #include <algorithm>
 #include "engine/output_guard.h"
 
 namespace {
 
-// The channel process of the path chosen for this process.
-ChannelProcess ChosenChannelProcess() {
-#ifdef NIMBO_HAVE_AVX2_PATH
-    if (ActiveBlockPath() == kAvx2Path) return ProcessChannelAvx2;
-#endif
-    return ProcessChannelBaseline;
-}
-
-// The output check after a channel's block (see output_guard.h). Where the
-// block overwrites what the second pass needs (the host's samples when
-// accumulating, the input when processing in place), those are kept aside
-// first, in pieces of this many samples.
+// Pieces of a block that keeps its samples aside for a recovery.
 enum { kGuardPiece = 1024 };
 static_assert(int(kGuardPiece) >= int(kRampLength), "a ramp fits the first piece");
 
-// The channel's memory silenced and the block written again with its dry path
-// alone. oldValues as for the channel process; base: the host's samples kept aside
-// (accumulating) or none.
+}  // namespace
+
 void RecoverChannel(ChannelState* channel, const float* oldValues, const float* in, const float* base, float* out,
                     int32_t count) {
     SilenceChannel(channel);
     float dry[kRampLength];
     int32_t ramped = 0;
     if (oldValues) {  // the dry row of the ramp, as BuildRamp forms it
-        float step = (channel->dryGain - oldValues[kDry]) * 0.020833334f;
+        float step = (channel->dryGain - oldValues[kDry]) * kRampStep;
         for (int j = 0; j < kRampLength; ++j) dry[j] = oldValues[kDry] + static_cast<float>(j + 1) * step;
         ramped = std::min<int32_t>(count, kRampLength);
     }
     WriteDryOnly(in, base, out, count, dry, ramped, channel->dryGain);
 }
 
-// The channel process, then one check of what the block wrote: a value that
-// is not a finite number silences the channel's memory and leaves the block
-// with its dry path alone; the next block plays on from silence.
-template <bool Accumulate>
-void ProcessChannelChecked(ChannelProcess process, ChannelState* channel, const float* oldValues, const float* in,
-                           float* out, int32_t count) {
-    if (!Accumulate && in != out) {
-        process(channel, oldValues, in, out, count, 0);
-        if (!SamplesAreFinite(out, count)) RecoverChannel(channel, oldValues, in, nullptr, out, count);
-        return;
-    }
+void ProcessChannelInPieces(ChannelProcess process, ChannelState* channel, const float* oldValues, const float* in,
+                            float* out, int32_t count, int accumulate) {
     // Cutting a block into pieces changes no sample; only the first piece
     // ramps (it holds the first 48 samples).
     const bool inPlace = in == out;
@@ -62,69 +36,34 @@ void ProcessChannelChecked(ChannelProcess process, ChannelState* channel, const 
         int32_t piece = std::min<int32_t>(count - done, kGuardPiece);
         const float* pieceOld = done == 0 ? oldValues : nullptr;
         std::copy(out + done, out + done + piece, kept);
-        process(channel, pieceOld, in + done, out + done, piece, Accumulate);
+        process(channel, pieceOld, in + done, out + done, piece, accumulate);
         if (!SamplesAreFinite(out + done, piece))
-            RecoverChannel(channel, pieceOld, inPlace ? kept : in + done, Accumulate ? kept : nullptr, out + done,
+            RecoverChannel(channel, pieceOld, inPlace ? kept : in + done, accumulate ? kept : nullptr, out + done,
                            piece);
         done += piece;
     }
 }
 
-// Audio thread. Takes the lock at entry and exit only.
-template <bool Accumulate>
-void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR, int32_t frames) {
-    if (!engineSlot || !*engineSlot || frames < 1) return;
-    Engine* engine = *engineSlot;
-
-    LockEnter(&engine->lock);
-    if (engine->processing || engine->offSwitch) {
-        LockLeave(&engine->lock);
-        return;
+void ProcessPairInPieces(PairProcess process, ChannelState* const* channel, const float* const* oldValues,
+                         const float* const* in, float* const* out, int32_t count, int accumulate) {
+    // As ProcessChannelInPieces, both channels piece by piece.
+    float kept[2][kGuardPiece];
+    for (int32_t done = 0; done < count;) {
+        const int32_t piece = std::min<int32_t>(count - done, kGuardPiece);
+        const float* pieceOld[2];
+        const float* pieceIn[2];
+        float* pieceOut[2];
+        for (int k = 0; k < 2; ++k) {
+            pieceOld[k] = done == 0 ? oldValues[k] : nullptr;
+            pieceIn[k] = in[k] + done;
+            pieceOut[k] = out[k] + done;
+            std::copy(pieceOut[k], pieceOut[k] + piece, kept[k]);
+        }
+        process(channel, pieceOld, pieceIn, pieceOut, piece, accumulate);
+        for (int k = 0; k < 2; ++k)
+            if (!SamplesAreFinite(pieceOut[k], piece))
+                RecoverChannel(channel[k], pieceOld[k], in[k] == out[k] ? kept[k] : pieceIn[k],
+                               accumulate ? kept[k] : nullptr, pieceOut[k], piece);
+        done += piece;
     }
-    if (engine->destroyRequested) {
-        LockLeave(&engine->lock);
-        FinishRequestedDestroy(engineSlot);
-        return;
-    }
-    // The old values are taken under the lock, right before the update that
-    // replaces them (Configure writes them too).
-    float oldValues[2][kRampValues];
-    engine->processing = 1;
-    bool rampDue = false;
-    if (!engine->coefficientsValid) {
-        CaptureValues(engine->channel[0], oldValues[0]);
-        CaptureValues(engine->channel[1], oldValues[1]);
-        UpdateCoefficients(engine);
-        rampDue = true;
-    }
-    const int channels = engine->channels;
-    LockLeave(&engine->lock);
-
-    const ChannelProcess process = ChosenChannelProcess();
-    ProcessChannelChecked<Accumulate>(process, &engine->channel[0], rampDue ? oldValues[0] : nullptr, inL, outL,
-                                      frames);
-    if (channels != 1 && inR && outR)
-        ProcessChannelChecked<Accumulate>(process, &engine->channel[1], rampDue ? oldValues[1] : nullptr, inR, outR,
-                                          frames);
-
-    LockEnter(&engine->lock);
-    engine->processing = 0;
-    if (engine->destroyRequested) {
-        LockLeave(&engine->lock);
-        FinishRequestedDestroy(engineSlot);  // nothing of the Engine or the slot is touched after this
-        return;
-    }
-    LockLeave(&engine->lock);
-}
-
-}  // namespace
-
-void ProcessAccumulate(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR,
-                       int32_t frames) {
-    RunBlock<true>(engineSlot, inL, inR, outL, outR, frames);
-}
-
-void ProcessReplace(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR,
-                    int32_t frames) {
-    RunBlock<false>(engineSlot, inL, inR, outL, outR, frames);
 }

@@ -19,6 +19,10 @@ enum {
     kRampValues = 16,
 };
 
+// Step of the ramp per sample, 1/48 in single precision: entry j of a ramp is
+// old + (j + 1) x (new - old) x kRampStep.
+const float kRampStep = 0.020833334f;
+
 // The sixteen values that are ramped, in table order.
 enum RampValue {
     kDry,
@@ -52,11 +56,24 @@ inline void CaptureValues(const ChannelState& channel, float values[kRampValues]
 typedef void (*ChannelProcess)(ChannelState* channel, const float* oldValues, const float* in, float* out,
                                int32_t count, int accumulate);
 
+// Both channels of a block at once, in lockstep where they can be (both
+// stepped in the same loops, so that each serial chain runs beside its
+// partner in the other channel); the same output, to the bit, as the
+// channel process run on each. oldValues, in and out hold the left
+// channel's, then the right one's. A channel's in and out may be the same
+// buffer; neither channel's out may overlap the other's in or out.
+typedef void (*PairProcess)(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
+                            float* const* out, int32_t count, int accumulate);
+
 // The baseline path (SSE2).
 void ProcessChannelBaseline(ChannelState* channel, const float* oldValues, const float* in, float* out,
                             int32_t count, int accumulate);
+void ProcessPairBaseline(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
+                         float* const* out, int32_t count, int accumulate);
 
 // The AVX2 path; present when the build has it (NIMBO_HAVE_AVX2_PATH), run
 // only when the processor check allows it.
 void ProcessChannelAvx2(ChannelState* channel, const float* oldValues, const float* in, float* out, int32_t count,
                         int accumulate);
+void ProcessPairAvx2(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
+                     float* const* out, int32_t count, int accumulate);

@@ -7,3 +7,8 @@ void ProcessChannelAvx2(ChannelState* channel, const float* oldValues, const flo
                         int accumulate) {
     ProcessChannelBody(channel, oldValues, in, out, count, accumulate);
 }
+
+void ProcessPairAvx2(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
+                     float* const* out, int32_t count, int accumulate) {
+    ProcessPairBody(channel, oldValues, in, out, count, accumulate);
+}

@@ -6,3 +6,8 @@ void ProcessChannelBaseline(ChannelState* channel, const float* oldValues, const
                             int32_t count, int accumulate) {
     ProcessChannelBody(channel, oldValues, in, out, count, accumulate);
 }
+
+void ProcessPairBaseline(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
+                         float* const* out, int32_t count, int accumulate) {
+    ProcessPairBody(channel, oldValues, in, out, count, accumulate);
+}

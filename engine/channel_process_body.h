@@ -9,6 +9,7 @@
 #include "engine/channel_process.h"
 #include "engine/coefficients.h"
 #include "engine/network.h"
+#include "engine/network_pair.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct RampTables {
 
 void BuildRamp(const float oldValues[kRampValues], const float newValues[kRampValues], RampTables* ramp) {
     for (int i = 0; i < kRampValues; ++i) {
-        float step = (newValues[i] - oldValues[i]) * 0.020833334f;
+        float step = (newValues[i] - oldValues[i]) * kRampStep;
         for (int j = 0; j < kRampLength; ++j)
             ramp->table[i][j] = oldValues[i] + static_cast<float>(j + 1) * step;
     }
@@ -49,95 +50,249 @@ struct TickRamp {
 
 inline float Guarded(float x) { return x + kDenormalGuard; }
 
-// Samples of one stretch (at most 2 x kMaxRunTicks + 1): smoother, network,
-// hold, smoother, mix. Only the two smoothers are serial, and their loops do
-// nothing else: the guard, the wet and dry products and the final sums are
-// separate passes the compiler vectorises. Each smoother carries its half,
-// 0.5 x memory, which is both the next sample's feedback and what leaves it.
-// The input is read in full before the first output is written, so in and
-// out may be the same buffer.
-// Returns the stretch's ticks.
-template <bool Accumulate, typename Mix, typename M>
-int RunStretch(ChannelState* channel, const Mix& mix, const RampedStages<M>& stages, NetworkPlan* plan,
-               SectionChains* chains, const float* in, float* out, int samples) {
-    float x[2 * kMaxRunTicks + 1];  // the guarded input
+// One channel's part of a stretch: its state, dry and wet gains, stage
+// multipliers, plan and chain rows, and where its samples come from and go.
+template <typename Mix, typename M>
+struct StretchChannel {
+    ChannelState* channel;
+    Mix mix;
+    const RampedStages<M>* stages;
+    NetworkPlan* plan;
+    SectionChains* chains;
+    const float* in;
+    float* out;
+};
+
+// The wet gain, the hold and the output smoother of a stretch's channels,
+// stepped over ticks from..to-1 of channel c once the network's output y of
+// those ticks is final (RunNetworks; with both channels in lockstep, inside
+// the diffusers' loop where it can). Each wet value is held for two samples
+// through the smoother; what leaves it is half its memory. The stretch's
+// first sample, when it holds the value of the stretch before, is already
+// in `smoothed`.
+template <int C, typename Mix>
+struct HoldAndSmooth {
+    const float* y[C];
+    float* smoothed[C];  // from the sample of the first tick
+    Mix mix[C];
+    int first, pairs;  // the sample of the first tick; the ticks followed by a held sample
+    float hold[C], outSmooth[C], half[C];
+
+    // Ticks from..to-1 of channel c.
+    void operator()(int c, int from, int to) {
+        const float* __restrict yc = y[c];
+        float* __restrict sp = smoothed[c];
+        const Mix& m = mix[c];
+        float h = hold[c], os = outSmooth[c], hf = half[c];
+        const int full = to < pairs ? to : pairs;
 #pragma GCC unroll 4
-    for (int j = 0; j < samples; ++j) x[j] = Guarded(in[j]);
+        for (int t = from; t < full; ++t) {
+            h = yc[t] * m.Wet(first + 2 * t);
+            os = h + hf;
+            hf = 0.5f * os;
+            sp[2 * t] = hf;
+            os = h + hf;
+            hf = 0.5f * os;
+            sp[2 * t + 1] = hf;
+        }
+        if (to > pairs) {  // the last tick, without its held sample
+            h = yc[pairs] * m.Wet(first + 2 * pairs);
+            os = h + hf;
+            hf = 0.5f * os;
+            sp[2 * pairs] = hf;
+        }
+        hold[c] = h;
+        outSmooth[c] = os;
+        half[c] = hf;
+    }
+};
+
+// The networks of a stretch's channels, one after the other (network.h), or
+// both in lockstep (network_pair.h), which may step `after` (if any) along
+// with the diffusers; 1 when it did.
+template <typename Mix, typename M, typename After>
+inline bool RunNetworks(StretchChannel<Mix, M> (&c)[1], network::SmootherInput*, float* const* v,
+                        float (*y)[kMaxRunTicks], int ticks, After*) {
+    RunNetwork(c[0].channel, *c[0].stages, c[0].plan, c[0].chains, v[0], y[0], ticks);
+    return false;
+}
+
+template <typename Mix, typename M, typename After>
+inline bool RunNetworks(StretchChannel<Mix, M> (&c)[2], network::SmootherInput* smoother, float* const* v,
+                        float (*y)[kMaxRunTicks], int ticks, After* after) {
+    ChannelState* const channel[2] = {c[0].channel, c[1].channel};
+    const RampedStages<M>* const stages[2] = {c[0].stages, c[1].stages};
+    NetworkPlan* const plan[2] = {c[0].plan, c[1].plan};
+    SectionChains* const chains[2] = {c[0].chains, c[1].chains};
+    return RunNetworkPair(channel, stages, plan, chains, smoother, v, y, ticks, after);
+}
+
+// Samples of one stretch (at most 2 x kMaxRunTicks + 1) of C channels with
+// the same phase, in lockstep: smoother, network, hold, smoother, mix. Only
+// the two smoothers are serial, and their loops do nothing else: the guard,
+// the wet and dry products and the final sums are separate passes the
+// compiler vectorises. With two channels, each smoother's loop carries both
+// channels' chains, which the processor overlaps. Each smoother carries its
+// half, 0.5 x memory, which is both the next sample's feedback and what
+// leaves it. A channel's input is read in full before its first output is
+// written, so its in and out may be the same buffer.
+// Returns the stretch's ticks.
+template <int C, bool Accumulate, typename Mix, typename M>
+int RunStretch(StretchChannel<Mix, M> (&c)[C], int samples) {
+    NIMBO_MARK(kMarkOutside);
+    float x[C][2 * kMaxRunTicks + 1];  // the guarded input
+    for (int k = 0; k < C; ++k) {
+        const float* in = c[k].in;
+        float* xk = x[k];
+#pragma GCC unroll 4
+        for (int j = 0; j < samples; ++j) xk[j] = Guarded(in[j]);
+    }
+    NIMBO_MARK(kMarkGuard);
 
     // Input smoother; every sample with phase 0 gives one tick's input v,
     // half the smoother's memory.
-    float copy[kMaxRunTicks];
-    const int phase = channel->phase;
+    float copy[C][kMaxRunTicks];
+    const int phase = c[0].channel->phase;
     const int first = phase;                // the sample of the first tick
     const int pairs = (samples - first) / 2;  // ticks followed by a held sample
     const int ticks = pairs + ((samples - first) & 1);
-    float* const inLine = network::InputInLine(channel->preDelayLine, ticks);
-    float* const v = inLine ? inLine : copy;
-    float smooth = channel->inputSmooth;
-    float half = 0.5f * smooth;
-    if (phase == 1) {
-        smooth = x[0] + half;
-        half = 0.5f * smooth;
+    float* v[C];
+    float smooth[C], half[C];
+    ChannelState* channels[C];
+    for (int k = 0; k < C; ++k) channels[k] = c[k].channel;
+    for (int k = 0; k < C; ++k) {
+        float* const inLine = network::InputInLine(c[k].channel->preDelayLine, ticks);
+        v[k] = inLine ? inLine : copy[k];
+        smooth[k] = c[k].channel->inputSmooth;
+        half[k] = 0.5f * smooth[k];
+        if (phase == 1) {
+            smooth[k] = x[k][0] + half[k];
+            half[k] = 0.5f * smooth[k];
+        }
     }
-    const float* xp = x + first;
+    // With both channels, where their input smoothers can run in the loop of
+    // their colour filters (network::FrontFuses), the network runs them.
+    network::SmootherInput smoother;
+    const bool smootherInNetwork = C == 2 && ticks > 0 && network::FrontFuses(channels, ticks);
+    if (smootherInNetwork) {
+        smoother.pairs = pairs;
+        for (int k = 0; k < C; ++k) {
+            smoother.x[k] = &x[k][first];
+            smoother.smooth[k] = smooth[k];
+            smoother.half[k] = half[k];
+        }
+    }
+    const int smoothedPairs = smootherInNetwork ? 0 : pairs;
+    const float* xp = &x[0][first];
 #pragma GCC unroll 4
-    for (int t = 0; t < pairs; ++t, xp += 2) {
-        smooth = xp[0] + half;
-        half = 0.5f * smooth;
-        v[t] = half;
-        smooth = xp[1] + half;
-        half = 0.5f * smooth;
+    for (int t = 0; t < smoothedPairs; ++t, xp += 2) {
+        for (int k = 0; k < C; ++k) {
+            const float* xk = xp + k * (2 * kMaxRunTicks + 1);
+            smooth[k] = xk[0] + half[k];
+            half[k] = 0.5f * smooth[k];
+            v[k][t] = half[k];
+            smooth[k] = xk[1] + half[k];
+            half[k] = 0.5f * smooth[k];
+        }
     }
-    if (ticks > pairs) {
-        smooth = xp[0] + half;
-        half = 0.5f * smooth;
-        v[pairs] = half;
+    for (int k = 0; k < C && !smootherInNetwork; ++k) {
+        if (ticks > pairs) {
+            smooth[k] = xp[k * (2 * kMaxRunTicks + 1)] + half[k];
+            half[k] = 0.5f * smooth[k];
+            v[k][pairs] = half[k];
+        }
     }
-    channel->inputSmooth = smooth;
-    channel->phase = (phase + samples) & 1;
+    NIMBO_MARK(kMarkInSmoother);
 
-    float held[kMaxRunTicks];
-    if (ticks > 0) RunNetwork(channel, stages, plan, chains, v, held, ticks);
+    // The network, then each wet value held for two samples through the
+    // output smoother; what leaves it is half its memory. (In long runs of
+    // both channels, the network steps the output smoother along with its
+    // diffusers: HoldAndSmooth.)
+    float held[C][kMaxRunTicks];
+    float smoothed[C][2 * kMaxRunTicks + 1];
+    float hold[C], outSmooth[C];
+    for (int k = 0; k < C; ++k) {
+        hold[k] = c[k].channel->heldWet;
+        outSmooth[k] = c[k].channel->outputSmooth;
+        half[k] = 0.5f * outSmooth[k];
+        if (phase == 1) {
+            outSmooth[k] = hold[k] + half[k];
+            half[k] = 0.5f * outSmooth[k];
+            smoothed[k][0] = half[k];
+        }
+    }
+    HoldAndSmooth<C, Mix> along;
+    const bool offerAlong = C == 2 && ticks >= kMinRunTicks;  // (in short runs, it costs less on its own)
+    if (offerAlong) {
+        along.first = first;
+        along.pairs = pairs;
+        for (int k = 0; k < C; ++k) {
+            along.y[k] = held[k];
+            along.smoothed[k] = smoothed[k] + first;
+            along.mix[k] = c[k].mix;
+            along.hold[k] = hold[k];
+            along.outSmooth[k] = outSmooth[k];
+            along.half[k] = half[k];
+        }
+    }
+    if (ticks > 0 &&
+        RunNetworks(c, smootherInNetwork ? &smoother : nullptr, v, held, ticks, offerAlong ? &along : nullptr)) {
+        for (int k = 0; k < C; ++k) {
+            hold[k] = along.hold[k];
+            outSmooth[k] = along.outSmooth[k];
+        }
+    } else {
+        if (ticks > 0) {
+            for (int k = 0; k < C; ++k) {
+                float* h = held[k];
 #pragma GCC unroll 4
-    for (int t = 0; t < ticks; ++t) held[t] = held[t] * mix.Wet(first + 2 * t);
-
-    // Hold each wet value for two samples through the output smoother; what
-    // leaves it is half its memory.
-    float smoothed[2 * kMaxRunTicks + 1];
-    float hold = channel->heldWet;
-    float outSmooth = channel->outputSmooth;
-    half = 0.5f * outSmooth;
-    if (phase == 1) {
-        outSmooth = hold + half;
-        half = 0.5f * outSmooth;
-        smoothed[0] = half;
-    }
-    float* sp = smoothed + first;
+                for (int t = 0; t < ticks; ++t) h[t] = h[t] * c[k].mix.Wet(first + 2 * t);
+            }
+        }
+        float* sp = &smoothed[0][first];
 #pragma GCC unroll 4
-    for (int t = 0; t < pairs; ++t, sp += 2) {
-        hold = held[t];
-        outSmooth = hold + half;
-        half = 0.5f * outSmooth;
-        sp[0] = half;
-        outSmooth = hold + half;
-        half = 0.5f * outSmooth;
-        sp[1] = half;
+        for (int t = 0; t < pairs; ++t, sp += 2) {
+            for (int k = 0; k < C; ++k) {
+                float* sk = sp + k * (2 * kMaxRunTicks + 1);
+                hold[k] = held[k][t];
+                outSmooth[k] = hold[k] + half[k];
+                half[k] = 0.5f * outSmooth[k];
+                sk[0] = half[k];
+                outSmooth[k] = hold[k] + half[k];
+                half[k] = 0.5f * outSmooth[k];
+                sk[1] = half[k];
+            }
+        }
+        for (int k = 0; k < C; ++k) {
+            if (ticks > pairs) {
+                hold[k] = held[k][pairs];
+                outSmooth[k] = hold[k] + half[k];
+                half[k] = 0.5f * outSmooth[k];
+                sp[k * (2 * kMaxRunTicks + 1)] = half[k];
+            }
+        }
     }
-    if (ticks > pairs) {
-        hold = held[pairs];
-        outSmooth = hold + half;
-        half = 0.5f * outSmooth;
-        sp[0] = half;
+    for (int k = 0; k < C; ++k) {
+        c[k].channel->inputSmooth = smootherInNetwork ? smoother.smooth[k] : smooth[k];
+        c[k].channel->phase = (phase + samples) & 1;
+        c[k].channel->heldWet = hold[k];
+        c[k].channel->outputSmooth = outSmooth[k];
     }
-    channel->heldWet = hold;
-    channel->outputSmooth = outSmooth;
+    NIMBO_MARK(kMarkHold);
 
     // The dry path and the smoothed wet path into the output.
+    for (int k = 0; k < C; ++k) {
+        const float* xk = x[k];
+        const float* sk = smoothed[k];
+        float* out = c[k].out;
+        const Mix& mix = c[k].mix;
 #pragma GCC unroll 4
-    for (int j = 0; j < samples; ++j) {
-        float result = x[j] * mix.Dry(j) + smoothed[j];
-        out[j] = Accumulate ? out[j] + result : result;
+        for (int j = 0; j < samples; ++j) {
+            float result = xk[j] * mix.Dry(j) + sk[j];
+            out[j] = Accumulate ? out[j] + result : result;
+        }
     }
+    NIMBO_MARK(kMarkMix);
     return ticks;
 }
 
@@ -183,7 +338,8 @@ void RunSection(ChannelState* channel, const Mix& mix, const RampedStages<M>& st
         const int room = std::min(lineRoom, plan->cap);
         int samples = static_cast<int>(std::min<int32_t>(count, 2 * room + channel->phase));
         stretchStart(offset, samples);
-        lineRoom -= RunStretch<Accumulate>(channel, mix.From(offset), stages, plan, &chains, in, out, samples);
+        StretchChannel<Mix, M> one[1] = {{channel, mix.From(offset), &stages, plan, &chains, in, out}};
+        lineRoom -= RunStretch<1, Accumulate>(one, samples);
         if (lineRoom == 0) {
             WrapPositions(channel);
             lineRoom = LineRoom(*channel);
@@ -200,11 +356,9 @@ void RunSection(ChannelState* channel, const Mix& mix, const RampedStages<M>& st
 // runs in runs no cap would shorten; 0 for a longer one (PlanNetwork).
 int ShortSectionCap(int32_t count) { return count < 2 * kMinRunTicks ? static_cast<int>(count / 2 + 1) : 0; }
 
-// A section of samples that uses the stored values, with the channel's
-// kept plan, made again when stale or made for other runs.
-template <bool Accumulate>
-void RunStoredSection(ChannelState* channel, const float* in, float* out, int32_t count) {
-    if (count <= 0) return;
+// The channel's kept plan for a section of `count` samples on the stored
+// values, made again when stale or made for other runs.
+NetworkPlan* StoredPlan(ChannelState* channel, int32_t count) {
     NetworkPlan* plan = &channel->plan;
     const int shortCap = ShortSectionCap(count);
     if (!plan->valid || plan->lanes != kLanes || plan->shortCap != shortCap) {
@@ -212,12 +366,61 @@ void RunStoredSection(ChannelState* channel, const float* in, float* out, int32_
         PlanNetwork(channel, true, shortCap ? shortCap : kMaxRunTicks, shortCap == 0, plan);
         plan->shortCap = shortCap;
     }
+    return plan;
+}
+
+RampedStages<StoredMultipliers> StoredStages(const ChannelState& channel) {
+    return RampedStages<StoredMultipliers>{StoredMultipliers::Colour(channel.colorLine),
+                                           {StoredMultipliers(channel.refComb[0]), StoredMultipliers(channel.refComb[1]),
+                                            StoredMultipliers(channel.refComb[2])},
+                                           StoredMultipliers(channel.decayComb)};
+}
+
+// A section of samples that uses the stored values, with the channel's
+// kept plan.
+template <bool Accumulate>
+void RunStoredSection(ChannelState* channel, const float* in, float* out, int32_t count) {
+    if (count <= 0) return;
+    NetworkPlan* plan = StoredPlan(channel, count);
     StoredMix mix{channel->dryGain, channel->wetGain};
-    RampedStages<StoredMultipliers> stages{StoredMultipliers::Colour(channel->colorLine),
-                                           {StoredMultipliers(channel->refComb[0]), StoredMultipliers(channel->refComb[1]),
-                                            StoredMultipliers(channel->refComb[2])},
-                                           StoredMultipliers(channel->decayComb)};
+    const RampedStages<StoredMultipliers> stages = StoredStages(*channel);
     RunSection<Accumulate>(channel, mix, stages, plan, in, out, count, [](int, int) {});
+}
+
+// Both channels' sections on the stored values in lockstep (same phase):
+// the stretches end where either channel's room or run cap ends, and each
+// channel wraps its positions when its own room is used up. Where a stretch
+// ends changes no sample.
+template <bool Accumulate>
+void RunStoredPair(ChannelState* const* channel, const float* const* in, float* const* out, int32_t count) {
+    if (count <= 0) return;
+    typedef StretchChannel<StoredMix, StoredMultipliers> Part;
+    NetworkPlan* plan[2] = {StoredPlan(channel[0], count), StoredPlan(channel[1], count)};
+    const RampedStages<StoredMultipliers> stages[2] = {StoredStages(*channel[0]), StoredStages(*channel[1])};
+    SectionChains chains[2];
+    Part part[2];
+    int lineRoom[2];
+    for (int k = 0; k < 2; ++k) {
+        part[k] = Part{channel[k], StoredMix{channel[k]->dryGain, channel[k]->wetGain}, &stages[k], plan[k], &chains[k],
+                       in[k], out[k]};
+        lineRoom[k] = channel[k]->plan.lineRoom > 0 ? channel[k]->plan.lineRoom : LineRoom(*channel[k]);
+    }
+    while (count > 0) {
+        const int room = std::min(std::min(lineRoom[0], plan[0]->cap), std::min(lineRoom[1], plan[1]->cap));
+        const int samples = static_cast<int>(std::min<int32_t>(count, 2 * room + channel[0]->phase));
+        const int ticks = RunStretch<2, Accumulate>(part, samples);
+        for (int k = 0; k < 2; ++k) {
+            lineRoom[k] -= ticks;
+            if (lineRoom[k] == 0) {
+                WrapPositions(channel[k]);
+                lineRoom[k] = LineRoom(*channel[k]);
+            }
+            part[k].in += samples;
+            part[k].out += samples;
+        }
+        count -= samples;
+    }
+    for (int k = 0; k < 2; ++k) channel[k]->plan.lineRoom = lineRoom[k];
 }
 
 // The first min(48, n) samples of a call that ran the coefficient update:
@@ -278,6 +481,44 @@ inline void ProcessChannelBody(ChannelState* channel, const float* oldValues, co
         ProcessChannelIn<true>(channel, oldValues, in, out, count);
     else
         ProcessChannelIn<false>(channel, oldValues, in, out, count);
+}
+
+// Both channels of a block (see channel_process.h): the ramps after an
+// update channel by channel, then the stored sections in lockstep. Channel
+// by channel instead where a channel has no lines, where only one of them
+// ramps, and, after the ramps, where their phases differ.
+template <bool Accumulate>
+void ProcessPairIn(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
+                   float* const* out, int32_t count) {
+    bool byChannel = (!oldValues[0]) != (!oldValues[1]);
+    for (int k = 0; k < 2; ++k) byChannel = byChannel || (!channel[k]->plan.valid && !ChannelHasLines(channel[k]));
+    if (byChannel) {
+        for (int k = 0; k < 2; ++k) ProcessChannelIn<Accumulate>(channel[k], oldValues[k], in[k], out[k], count);
+        return;
+    }
+    const int32_t ramped = oldValues[0] ? std::min<int32_t>(count, kRampLength) : 0;
+    for (int k = 0; k < 2 && ramped > 0; ++k) {
+        RampTables ramp;
+        float newValues[kRampValues];
+        CaptureValues(*channel[k], newValues);
+        BuildRamp(oldValues[k], newValues, &ramp);
+        RunRampSection<Accumulate>(channel[k], ramp, in[k], out[k], ramped);
+    }
+    const float* restIn[2] = {in[0] + ramped, in[1] + ramped};
+    float* restOut[2] = {out[0] + ramped, out[1] + ramped};
+    if (channel[0]->phase != channel[1]->phase) {
+        for (int k = 0; k < 2; ++k) RunStoredSection<Accumulate>(channel[k], restIn[k], restOut[k], count - ramped);
+        return;
+    }
+    RunStoredPair<Accumulate>(channel, restIn, restOut, count - ramped);
+}
+
+inline void ProcessPairBody(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
+                            float* const* out, int32_t count, int accumulate) {
+    if (accumulate)
+        ProcessPairIn<true>(channel, oldValues, in, out, count);
+    else
+        ProcessPairIn<false>(channel, oldValues, in, out, count);
 }
 
 }  // namespace

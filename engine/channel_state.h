@@ -4,6 +4,10 @@
 #include "engine/delay_line.h"
 #include "engine/network_plan.h"
 
+// Denormal guard carried by inputs, stored gains and filter memories: a tiny
+// offset that keeps a decaying recursion from sinking into denormal numbers.
+const float kDenormalGuard = 1e-30f;
+
 enum {
     kReflectionCombs = 10,
     kFirstTierCombs = 3,   // REF 1 to REF 3, one-second lines

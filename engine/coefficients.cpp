@@ -5,7 +5,6 @@
 // Gains and coefficients are held inside the limits of coefficients.h first.
 #include "engine/coefficients.h"
 #include <cmath>
-#include "bank/engine.h"
 #include "engine/delay_memory.h"
 
 int64_t TruncatedDelay(double samples) {
@@ -54,7 +53,10 @@ void SetCombGains(DelayLine* line, float feedbackField, float freqRespField) {
     line->norm = 1.0f - GuardedMagnitude(freqResp);
 }
 
-void UpdateChannel(ChannelState* channel, const ChannelParams* p, float halfRate) {
+}  // namespace
+
+// Caller owns the channel.
+void UpdateChannelCoefficients(ChannelState* channel, const ChannelParams* p, float halfRate) {
     ForgetNetworkPlan(channel);
     // Pre-delay and colour filter (the colour delay counts samples directly).
     PlaceComb(&channel->preDelayLine, SecondsToSamples(halfRate, p->preDelay));
@@ -89,13 +91,4 @@ void UpdateChannel(ChannelState* channel, const ChannelParams* p, float halfRate
     channel->wetGain = Limited(FieldValue(p->wetLevel) * FieldValue(p->wetTrim), kLevelLimit) + kDenormalGuard;
     channel->colorDirectGain = Level(p->colorDirect) + kDenormalGuard;
     channel->earlyDirectGain = Level(p->earlyDirect) + kDenormalGuard;
-}
-
-}  // namespace
-
-void UpdateCoefficients(Engine* engine) {
-    UpdateChannel(&engine->channel[0], &engine->currentRecord.left, engine->halfRate);
-    if (engine->channels != 1)
-        UpdateChannel(&engine->channel[1], &engine->currentRecord.right, engine->halfRate);
-    engine->coefficientsValid = 1;
 }

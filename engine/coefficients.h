@@ -3,17 +3,16 @@
 #pragma once
 #include <cstdint>
 
-struct Engine;
+#include "engine/channel_state.h"
+#include "engine/preset_record.h"
 
-// Denormal guard carried by inputs, stored gains and filter memories.
-const float kDenormalGuard = 1e-30f;
-
-// Either thread; caller holds the Engine lock and no block process is inside
-// its sample loops. Updates the left channel and, unless the channel count is
-// 1, the right one; then sets coefficientsValid. Lines without a buffer keep
-// their (absent) positions; their gains are still stored, so a channel without
-// lines still plays its dry path at the record's level.
-void UpdateCoefficients(Engine* engine);
+// Either thread; the caller owns the channel (holds the Engine lock, and no
+// block process is inside its sample loops). Turns one channel's parameters
+// into its read positions, gains, loop coefficients and normalisers at half
+// rate halfRate. Lines without a buffer keep their (absent) positions; their
+// gains are still stored, so a channel without lines still plays its dry path
+// at the record's level.
+void UpdateChannelCoefficients(ChannelState* channel, const ChannelParams* params, float halfRate);
 
 // Truncation toward zero of a delay in samples, formed in double precision and
 // clamped to a range that later 64-bit arithmetic cannot overflow; not a

@@ -1,34 +1,37 @@
-// Sizing, clearing and releasing the delay memory of an Engine, and placing a
+// Sizing, clearing and releasing the delay memory of a channel, and placing a
 // line's read position (with or without the 10-sample de-click ramp).
 #pragma once
 #include <cstdint>
+#include "engine/channel_state.h"
 #include "engine/delay_line.h"
 
-struct Engine;
+// Caller owns the channel (holds the Engine lock with no block process
+// inside its sample loops, or owns the Engine alone).
 
-// UI thread; takes the lock and waits out a running block process (while
-// `processing` is set it lets go of the lock, yields and retries).
-// Sizes every line from the rate (lengths in half-rate samples, computed in
-// 64 bits) and recomputes the coefficients; the same rate and channel count
-// as stored changes nothing. 1 on success. 0 when the rate is not finite,
-// negative or too large for the budget below, when channels is not 1 or 2,
-// or when memory is short: then every line is released and the channel count
-// is 0, so the next Configure tries again even at the same rate, and the
-// block process plays the dry path alone.
-int Configure(Engine* engine, float sampleRate, int channels);
+// 1 when the lines of `channels` channels at half rate halfRate can be sized:
+// halfRate finite, above -1 and below 2^40, every line at least one sample,
+// its byte size within an int32, and the whole delay memory within the
+// budget below. Lengths are computed in 64 bits.
+int ChannelLinesFit(double halfRate, int channels);
 
-// UI thread; takes the lock and waits out a running block process. Silences
-// the reverb memory (host resume) and makes the next block recompute the
-// coefficients.
-void Clear(Engine* engine);
+// Gives every line of channel channelIndex (0 left, 1 right) its buffer for
+// half rate halfRate (first checked by ChannelLinesFit), positions at the
+// line's start, filter memories at the denormal guard. 0 when memory is short
+// (lines already sized stay; ReleaseChannelLines frees them).
+int AllocateChannelLines(ChannelState* channel, double halfRate, int channelIndex);
 
-// Caller holds the lock or owns the Engine alone. Frees every line and clears
-// coefficientsValid.
-void ReleaseAll(Engine* engine);
+// Frees every line of the channel (none is fine) and forgets its plan.
+void ReleaseChannelLines(ChannelState* channel);
+
+// Silences the channel's reverb memory as a host's resume does: every line
+// zeroed, the diffusers' memories, the held and smoothed values at the
+// denormal guard, the half-rate framing back at its first sample. Positions,
+// gains, coefficients and the combs' loop memories stay.
+void ClearChannel(ChannelState* channel);
 
 // Most delay memory the two channels may hold together: 1 GiB. Two channels
 // need about 84 bytes per unit of half rate, so rates above roughly 25 MHz
-// are refused by Configure rather than attempted.
+// are refused rather than attempted.
 const uint64_t kDelayMemoryBudget = uint64_t(1) << 30;
 
 // The read position that gives a delay of `delay` samples behind writePos.

@@ -1,5 +1,6 @@
 // The last line of defence of the block process.
 #include "engine/output_guard.h"
+#include "engine/delay_memory.h"
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -58,22 +59,14 @@ int SamplesAreFinite(const float* samples, int32_t count) {
 }
 
 void SilenceChannel(ChannelState* channel) {
-    ForgetNetworkPlan(channel);
-    for (int i = 0; i < kChannelLines; ++i) {
-        DelayLine* line = ChannelLine(channel, i);
-        ZeroLine(line);
-        line->state = 1e-30f;
-    }
-    channel->heldWet = 1e-30f;
-    channel->phase = 0;
-    channel->inputSmooth = 1e-30f;
-    channel->outputSmooth = 1e-30f;
+    ClearChannel(channel);
+    for (int i = 0; i < kChannelLines; ++i) ChannelLine(channel, i)->state = kDenormalGuard;
 }
 
 void WriteDryOnly(const float* in, const float* base, float* out, int32_t count, const float* dry, int32_t ramped,
                   float dryGain) {
     for (int32_t j = 0; j < count; ++j) {
-        float value = (in[j] + 1e-30f) * (j < ramped ? dry[j] : dryGain);
+        float value = (in[j] + kDenormalGuard) * (j < ramped ? dry[j] : dryGain);
         if (!std::isfinite(value)) value = 0.0f;
         out[j] = base ? base[j] + value : value;
     }

@@ -20,8 +20,8 @@
 // tested on their bits.
 int SamplesAreFinite(const float* samples, int32_t count);
 
-// Silences the channel's reverb memory as a resume does, and also its comb
-// memories: every line zeroed, every filter memory and carried value at the
+// Silences the channel's reverb memory as a resume does (ClearChannel), and
+// also its comb memories: every line zeroed, every filter memory and carried value at the
 // denormal guard, the half-rate framing back at its first sample. Positions,
 // gains and coefficients stay.
 void SilenceChannel(ChannelState* channel);

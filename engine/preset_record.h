@@ -45,19 +45,8 @@ struct PresetRecord {
 static_assert(sizeof(float) == 4, "single-precision floats are 4 bytes");
 static_assert(sizeof(ChannelParams) == 276, "ChannelParams image is 276 bytes");
 static_assert(sizeof(PresetRecord) == kPresetRecordSize, "PresetRecord image is 584 bytes");
-static_assert(offsetof(ChannelParams, refDelay) == 4 * 3, "");
-static_assert(offsetof(ChannelParams, refFeedback) == 4 * 13, "");
-static_assert(offsetof(ChannelParams, refFreqResp) == 4 * 23, "");
-static_assert(offsetof(ChannelParams, decayDelay) == 4 * 33, "");
-static_assert(offsetof(ChannelParams, diffuseDelay) == 4 * 36, "");
-static_assert(offsetof(ChannelParams, diffuseGain) == 4 * 40, "");
-static_assert(offsetof(ChannelParams, diffuseDamp) == 4 * 44, "");
-static_assert(offsetof(ChannelParams, dryLevel) == 4 * 48, "");
-static_assert(offsetof(ChannelParams, wetLevel) == 4 * 49, "");
-static_assert(offsetof(ChannelParams, wetTrim) == 4 * 50, "");
-static_assert(offsetof(ChannelParams, colorDirect) == 4 * 51, "");
-static_assert(offsetof(ChannelParams, earlyDirect) == 4 * 52, "");
-static_assert(offsetof(ChannelParams, spare) == 4 * 53, "");
+// The place of every field of ChannelParams is checked once, with its index,
+// in engine/param_index.h.
 static_assert(offsetof(PresetRecord, reserved) == 24, "");
 static_assert(offsetof(PresetRecord, versionMark) == 28, "");
 static_assert(offsetof(PresetRecord, left) == 32, "");

@@ -23,11 +23,11 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#include "bank/engine.h"
+#include "instance/engine.h"
 #include "bank/factory_bank.h"
-#include "engine/block_process.h"
+#include "instance/block_protocol.h"
 #include "engine/coefficients.h"
-#include "engine/delay_memory.h"
+#include "instance/reverb_state.h"
 #include "engine/output_guard.h"
 #include "platform/memory.h"
 

@@ -112,4 +112,9 @@ enum EffectOpcodes : int32_t {
     effIdentify = 22,
     effGetChunk = 23,
     effSetChunk = 24,
+    // Naming requests of later hosts: the text goes into the host's buffer.
+    effGetEffectName = 45,     // at most 31 characters
+    effGetVendorString = 47,   // at most 63 characters
+    effGetProductString = 48,  // at most 63 characters
+    effGetVendorVersion = 49,  // the answer is the version
 };

@@ -1,9 +1,9 @@
 #include "plugin/reverb_effect.h"
 #include <cstring>
 #include <new>
-#include "bank/engine.h"
-#include "engine/block_process.h"
-#include "engine/delay_memory.h"
+#include "instance/engine.h"
+#include "instance/block_protocol.h"
+#include "instance/reverb_state.h"
 #include "plugin/shared_resources.h"
 
 namespace {
@@ -11,6 +11,21 @@ namespace {
 const float kMinimumSampleRate = 11000.0f;  // at or below: the reverb does nothing
 const int32_t kUniqueId = 0x54510004;        // 'T', 'Q', 0, 4
 const int kChannelCount = 2;
+
+// What hosts show in their plug-in lists.
+const char kEffectName[] = "Nimbo-V1";
+const char kVendorName[] = "Quarn Audio";
+const char kProductName[] = "Nimbo-V1 Stereo Reverb";
+const intptr_t kVendorVersion = 1000;  // 1.0.0
+static_assert(sizeof kEffectName <= 32 && sizeof kVendorName <= 64 && sizeof kProductName <= 64, "host buffer sizes");
+
+// The names are short enough for the smallest buffer hosts hand over (32
+// characters for the effect name).
+intptr_t AnswerText(void* ptr, const char* text) {
+    if (!ptr) return 0;
+    std::memcpy(ptr, text, std::strlen(text) + 1);
+    return 1;
+}
 
 }  // namespace
 
@@ -56,6 +71,16 @@ ReverbEffect::~ReverbEffect() {
 }
 
 Engine* ReverbEffect::getEngine() { return engineSlot ? *engineSlot : nullptr; }
+
+intptr_t ReverbEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+    switch (opcode) {
+        case effGetEffectName: return AnswerText(ptr, kEffectName);
+        case effGetVendorString: return AnswerText(ptr, kVendorName);
+        case effGetProductString: return AnswerText(ptr, kProductName);
+        case effGetVendorVersion: return kVendorVersion;
+        default: return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
+    }
+}
 
 void ReverbEffect::setParameter(int32_t, float) {}
 float ReverbEffect::getParameter(int32_t) { return 0.0f; }

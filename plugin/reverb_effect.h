@@ -31,13 +31,16 @@ public:
     void suspend() override;
     void resume() override;
     Engine* getEngine() override;
+    // The naming requests (effect name, vendor, product, vendor version);
+    // everything else as the base class answers it.
+    intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
 
     static int instanceCount;  // effects alive in the process (UI thread only)
 
 private:
     void runBlock(float** inputs, float** outputs, int32_t frames, bool accumulate);
 
-    Engine** engineSlot;  // heap cell holding the Engine pointer (see bank/engine.h)
+    Engine** engineSlot;  // heap cell holding the Engine pointer (see instance/engine.h)
     PresetRecord chunk;   // the memory getChunk hands to the host
     char (*programNames)[kPresetNameSize];
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the three plug-ins (32-bit and 64-bit Windows DLLs, Linux library)
-# and renders the built-in demo through the Linux one. Everything lands in
-# out/: the plug-ins under out/plugins/, the renders and the decay picture
+# and the LV2 bundle, and renders the built-in demo through the Linux one. Everything lands in
+# out/: the plug-ins under out/plugins/ (the LV2 bundle in
+# out/plugins/lv2/Nimbo-V1.lv2/), the renders and the decay picture
 # beside them, the gallery of the factory presets' decays in out/gallery/,
 # and pictures of the editor (run under Wine) in out/editor/.
 # Extra arguments go to the renderer (e.g. --preset 49).
@@ -11,7 +12,7 @@ bash tools/ensure-deps.sh
 jobs=$(nproc)
 for preset in linux win32 win64; do
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs" --target nimbo_vst nimbo_user_docs $( [ "$preset" = linux ] && echo nimbo-render )
+  cmake --build --preset "$preset" -j "$jobs" --target nimbo_vst nimbo_user_docs $( [ "$preset" = linux ] && echo nimbo-render nimbo_lv2 )
 done
 mkdir -p out/plugins/win32 out/plugins/win64 out/plugins/linux
 for preset in win32 win64 linux; do
@@ -20,9 +21,12 @@ done
 cp build/win32/bin/Nimbo-V1.dll out/plugins/win32/
 cp build/win64/bin/Nimbo-V1.dll out/plugins/win64/
 cp build/linux/bin/Nimbo-V1.so out/plugins/linux/
+rm -rf out/plugins/lv2/Nimbo-V1.lv2
+mkdir -p out/plugins/lv2
+cp -r build/linux/bin/lv2/Nimbo-V1.lv2 out/plugins/lv2/
 build/linux/bin/nimbo-render --plugin build/linux/bin/Nimbo-V1.so --outdir out "$@"
 build/linux/bin/nimbo-render --plugin build/linux/bin/Nimbo-V1.so --gallery out/gallery
 if ! tools/snapshot/make-snapshots.sh build/win32 out/editor >/dev/null; then
   echo "warning: the editor pictures could not be made" >&2
 fi
-echo "plug-ins in out/plugins/{win32,win64,linux}, factory gallery in out/gallery/, editor pictures in out/editor/"
+echo "plug-ins in out/plugins/{win32,win64,linux,lv2}, factory gallery in out/gallery/, editor pictures in out/editor/"

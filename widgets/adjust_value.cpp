@@ -255,16 +255,13 @@ void OnCaptureChanged(HWND dialog, AdjustState* state, HWND gaining) {
 }
 
 void OnPaint(HWND dialog, const AdjustState* state) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(dialog, &paint);
-    if (dc && state) {
-        int oldMode = SetBkMode(dc, TRANSPARENT);
-        TQ2CTL_DrawText(dc, TITLE_STYLE, 5, 2, "Adjust Value");
-        TQ2CTL_DrawText(dc, LAMP_LABEL_STYLE, state->width - 186, state->height - 18, "Inverse mousemove mode");
-        SetBkMode(dc, oldMode);
-        ShowRulers(dialog, dc, state);
-    }
-    EndPaint(dialog, &paint);
+    TQ2CTL_DialogPaint paint(dialog);
+    if (!paint.dc || !state) return;
+    int oldMode = SetBkMode(paint.dc, TRANSPARENT);
+    TQ2CTL_DrawText(paint.dc, TITLE_STYLE, 5, 2, "Adjust Value");
+    TQ2CTL_DrawText(paint.dc, LAMP_LABEL_STYLE, state->width - 186, state->height - 18, "Inverse mousemove mode");
+    SetBkMode(paint.dc, oldMode);
+    ShowRulers(dialog, paint.dc, state);
 }
 
 INT_PTR CALLBACK AdjustProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -277,13 +274,8 @@ INT_PTR CALLBACK AdjustProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     }
     if (!state) return FALSE;  // before the state exists, or after it went
     switch (message) {
-        case WM_PAINT:
-            OnPaint(dialog, state);
-            return TRUE;
-        case WM_ERASEBKGND:
-            TQ2CTL_TileBitmap(dialog, reinterpret_cast<HDC>(wParam), 0, 0, TQ2CTL_GetBitmap(TQ2CTL_BMP_TEXTURE));
-            SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-            return TRUE;
+        case WM_PAINT: OnPaint(dialog, state); return TRUE;
+        case WM_ERASEBKGND: return TQ2CTL_EraseDialogBackground(dialog, reinterpret_cast<HDC>(wParam));
         case WM_KEYDOWN:
             if (wParam == VK_ESCAPE) Close(dialog, state);
             return TRUE;

@@ -3,32 +3,25 @@
 // after a call-out, mouse capture, timers, flicker-free painting and dialog
 // templates. User-interface thread.
 //
-// The shape of a control (widgets/image_button.cpp is the model):
+// A control's state derives from ControlHeader (the fields every control
+// has). Its window procedure is TQ2CTL_ControlProc with a ControlKind, the
+// table of what the control adds to the common life; the kind's `own`
+// function holds only what is the control's own:
 //
-//   struct KnobState { HWND owner; uint16_t id; ...; NotifyTarget notify; ... };
+//   LRESULT OwnMessage(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+//       KnobState* state = static_cast<KnobState*>(control);
+//       switch (message) { case WM_KEYDOWN: OnKeyDown(window, state, wParam); return 0; ... }
+//       return DefWindowProcA(window, message, wParam, lParam);
+//   }
+//   const ControlKind kKnobKind = {sizeof(KnobState), OwnMessage, OnCreate, OnDestroy, EndDrag, OnPaint, ...};
 //
 //   LRESULT CALLBACK KnobWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-//       KnobState* state = TQ2CTL_ControlState<KnobState>(window);  // none before WM_CREATE
-//       switch (message) {
-//           case WM_NCCREATE: TQ2CTL_ClearState(window); break;
-//           case WM_CREATE:
-//               return TQ2CTL_AttachCreateRecord<KnobState>(window, lParam) ? 0 : -1;
-//           case WM_DESTROY:
-//           case WM_NCDESTROY:
-//               if (state) { StopEverything(window, state); TQ2CTL_ReleaseState(window); }
-//               break;
-//           case WM_CAPTURECHANGED:
-//               if (state && TQ2CTL_CaptureTaken(window, lParam)) EndDrag(window, state);
-//               return 0;
-//           case WM_PAINT: if (state) { TQ2CTL_OffscreenPaint paint(window); Paint(state, paint.dc); } return 0;
-//           ...
-//       }
-//       return DefWindowProcA(window, message, wParam, lParam);
+//       return TQ2CTL_ControlProc(&kKnobKind, window, message, wParam, lParam);
 //   }
 //
 //   HWND TQ2CTL_CreateKnob(HWND owner, int id, int x, int y, ...) {
-//       KnobState record = {};  ... fill it ...
-//       return TQ2CTL_CreateControl(TQ2CTL_CLASS_ROTATIF, owner, id, x, y, width, height, &record);
+//       KnobState record = {};  ... fill what is the knob's own ...
+//       return TQ2CTL_BuildControl(TQ2CTL_CLASS_ROTATIF, 0, owner, id, x, y, width, height, &record);
 //   }
 //
 // After anything that may run the owner's code or a message loop (a
@@ -39,10 +32,23 @@
 #pragma once
 #include <windows.h>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include "widgets/protocol.h"
 
 // ---- The state in window slot 0 ----------------------------------------------
+
+// What every control's state begins with. The builder fills owner, place,
+// size and id; WM_CREATE sets self, enabled (1) and focused (0).
+struct ControlHeader {
+    HWND owner;
+    HWND self;
+    int32_t x, y;           // in the owner's client area, as built
+    int32_t width, height;
+    uint16_t id;            // the child id
+    int32_t enabled;        // 0: drawn disabled, takes no input
+    int32_t focused;        // 1 while the control has the keyboard focus
+};
 
 // WM_NCCREATE: no state yet (the slot may hold anything before).
 void TQ2CTL_ClearState(HWND window);
@@ -73,6 +79,45 @@ State* TQ2CTL_AttachCreateRecord(HWND window, LPARAM createStruct) {
     return static_cast<State*>(TQ2CTL_AttachState(window, createStruct, sizeof(State)));
 }
 
+// ---- The common life of a control ---------------------------------------------
+
+// Flags of a control kind.
+enum : uint32_t {
+    CONTROL_REDRAW_ON_FOCUS = 1u,    // the focus mark is drawn: a focus change repaints
+    CONTROL_FOCUS_ON_CLICK = 2u,     // WM_MOUSEACTIVATE takes the keyboard focus
+    CONTROL_ENABLE_COMMANDS = 4u,    // TQ2CTL_CMD_ENABLE and _DISABLE switch `enabled`
+};
+
+// What a control adds to the common life; any function may be none.
+struct ControlKind {
+    size_t stateSize;  // sizeof the control's state
+    // Every message the common code leaves to the control, while its state
+    // exists; DefWindowProcA for what the control does not handle itself.
+    LRESULT (*own)(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam);
+    // WM_CREATE, once the record is the state: the control's own start. 0
+    // fails the creation (what it made is freed by `stop`, when the control
+    // is still there).
+    int (*start)(HWND window, ControlHeader* control, const CREATESTRUCTA* create);
+    // WM_DESTROY: frees what the control holds. The state goes afterwards,
+    // and then the mouse capture.
+    void (*stop)(HWND window, ControlHeader* control);
+    // Another window took the mouse, or the control is disabled: a drag or a
+    // press ends. It may call out: the common code checks afterwards.
+    void (*endInput)(HWND window, ControlHeader* control);
+    // WM_PAINT onto the off-screen bitmap (width x height, every pixel to draw).
+    void (*paint)(HWND window, ControlHeader* control, HDC dc, int width, int height);
+    uint32_t flags;     // CONTROL_...
+    LRESULT dialogCode; // WM_GETDLGCODE's answer; 0: the default
+};
+
+// A control's window procedure. It answers what every control handles alike:
+// WM_NCCREATE (no state yet), WM_CREATE, WM_DESTROY and WM_NCDESTROY,
+// WM_CLOSE, WM_ERASEBKGND (the paint covers all), WM_PAINT, WM_CAPTURECHANGED,
+// WM_SETFOCUS and WM_KILLFOCUS, WM_MOUSEACTIVATE, WM_GETDLGCODE and the enable
+// commands; any other message goes to the kind's `own` while the state
+// exists, and to the default processing before WM_CREATE and after WM_DESTROY.
+LRESULT TQ2CTL_ControlProc(const ControlKind* kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // ---- Building a control ---------------------------------------------------------
 
 enum : DWORD { TQ2CTL_CONTROL_STYLES = WS_CHILD | WS_VISIBLE | WS_TABSTOP };
@@ -83,6 +128,10 @@ enum : DWORD { TQ2CTL_CONTROL_STYLES = WS_CHILD | WS_VISIBLE | WS_TABSTOP };
 // Returns the window or none.
 HWND TQ2CTL_CreateControl(const char* className, HWND owner, int id, int x, int y, int width,
                           int height, const void* record);
+// The builders' way: the same with the styles `moreStyles` (scroll bars)
+// added, after filling the record's header with owner, place, size and id.
+HWND TQ2CTL_BuildControl(const char* className, DWORD moreStyles, HWND owner, int id, int x, int y, int width,
+                         int height, ControlHeader* record);
 
 // ---- Calling out -------------------------------------------------------------------
 
@@ -143,6 +192,25 @@ private:
 void TQ2CTL_DrawParentBackground(HWND window, HDC dc);
 
 // ---- Dialogs from in-memory templates -----------------------------------------
+
+// WM_PAINT of a dialog drawn straight onto the window: BeginPaint, and
+// EndPaint at the end of the scope. `dc` is none when BeginPaint failed.
+struct TQ2CTL_DialogPaint {
+    explicit TQ2CTL_DialogPaint(HWND dialog);
+    ~TQ2CTL_DialogPaint();
+    TQ2CTL_DialogPaint(const TQ2CTL_DialogPaint&) = delete;
+    TQ2CTL_DialogPaint& operator=(const TQ2CTL_DialogPaint&) = delete;
+
+    HDC dc;
+
+private:
+    HWND dialog_;
+    PAINTSTRUCT paint_;
+};
+
+// WM_ERASEBKGND of the library's dialogs: the texture tiled over the client
+// area from its corner. Answers TRUE, with 1 as the message's result.
+INT_PTR TQ2CTL_EraseDialogBackground(HWND dialog, HDC dc);
 
 // A dialog from a zero-filled template of its own (no items, no title, size 0,
 // only `style` set). The template is freed as soon as the create call returns,

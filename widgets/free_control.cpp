@@ -50,6 +50,8 @@ LRESULT CALLBACK FreeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 HWND TQ2CTL_CreateFree(HWND owner, int id, int x, int y, int width, int height,
                        TQ2CTL_FreeHandler handler, void* userData) {
-    FreeState record = {owner, id, x, y, userData, handler};
-    return TQ2CTL_CreateControl(TQ2CTL_CLASS_FREE, owner, id, x, y, width, height, &record);
+    FreeState record = {};
+    record.userData = userData;
+    record.handler = handler;
+    return TQ2CTL_BuildControl(TQ2CTL_CLASS_FREE, 0, owner, id, x, y, width, height, &record);
 }

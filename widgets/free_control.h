@@ -2,15 +2,13 @@
 // of its creator (displays and pads of the panels). User-interface thread.
 #pragma once
 #include <windows.h>
+#include "widgets/control_state.h"
 
 typedef LRESULT (*TQ2CTL_FreeHandler)(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                       void* userData);
 
 // The control's state, in window slot 0.
-struct FreeState {
-    HWND owner;
-    int id;
-    int x, y;
+struct FreeState : ControlHeader {
     void* userData;
     TQ2CTL_FreeHandler handler;
 };

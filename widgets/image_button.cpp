@@ -122,27 +122,8 @@ void OnKeyUp(HWND window, I2pState* state, WPARAM key) {
     if (key == VK_RETURN || key == VK_SPACE) OnRelease(window, state, 1, 1);
 }
 
-void OnFocus(HWND window, I2pState* state, int focused) {
-    if (KindOf(state) == I2P_INDICATOR) return;
-    state->focused = focused;
-    Redraw(window);
-}
-
 LRESULT OnCommand(HWND window, I2pState* state, WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
-        case TQ2CTL_CMD_ENABLE:
-            if (!state->enabled) {
-                state->enabled = 1;
-                Redraw(window);
-            }
-            return 0;
-        case TQ2CTL_CMD_DISABLE:
-            if (state->enabled) {
-                CancelPress(window, state);  // a held button must not keep repeating
-                state->enabled = 0;
-                Redraw(window);
-            }
-            return 0;
         case TQ2CTL_CMD_GET_VALUE:
             return static_cast<LRESULT>(TQ2CTL_FloatBits(state->value));
         case TQ2CTL_CMD_SET_VALUE: {
@@ -173,97 +154,51 @@ void Paint(HWND window, I2pState* state, HDC dc) {
     }
 }
 
-void OnPaint(HWND window, I2pState* state) {
-    TQ2CTL_OffscreenPaint paint(window);
-    if (!paint.dc) return;
-    if (state->maskMode) TQ2CTL_DrawParentBackground(window, paint.dc);  // shows around the disc
-    Paint(window, state, paint.dc);
+void OnPaint(HWND window, ControlHeader* control, HDC dc, int, int) {
+    I2pState* state = static_cast<I2pState*>(control);
+    if (state->maskMode) TQ2CTL_DrawParentBackground(window, dc);  // shows around the disc
+    Paint(window, state, dc);
 }
 
-LRESULT OnCreate(HWND window, LPARAM lParam) {
-    I2pState* state = TQ2CTL_AttachCreateRecord<I2pState>(window, lParam);
-    if (!state) return -1;
+int OnCreate(HWND window, ControlHeader* control, const CREATESTRUCTA*) {
+    I2pState* state = static_cast<I2pState*>(control);
     if (state->maskMode) state->mask = TQ2CTL_GetRoundMask(window, state->width);
-    return 0;
+    return 1;
 }
 
-void OnDestroy(HWND window, I2pState* state) {
-    if (!state) return;
-    TQ2CTL_StopTimer(window, I2P_REPEAT_TIMER_ID, &state->timerId);
-    TQ2CTL_ReleaseState(window);  // the slot is empty before the capture goes
-    if (GetCapture() == window) ReleaseCapture();
+void OnDestroy(HWND window, ControlHeader* control) {
+    TQ2CTL_StopTimer(window, I2P_REPEAT_TIMER_ID, &static_cast<I2pState*>(control)->timerId);
 }
 
-}  // namespace
+// Another window took the mouse while the button was held, or it is disabled:
+// a held button must not keep repeating.
+void OnInputLost(HWND window, ControlHeader* control) { CancelPress(window, static_cast<I2pState*>(control)); }
 
-LRESULT CALLBACK I2pWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Until WM_CREATE has run (and after WM_DESTROY) there is no state: the
-    // messages that need one then get the default processing.
-    I2pState* state = TQ2CTL_ControlState<I2pState>(window);
-    int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+// The button's own messages; the common ones are answered before they come here.
+LRESULT OwnMessage(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+    I2pState* state = static_cast<I2pState*>(control);
+    const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
-        case WM_NCCREATE:
-            TQ2CTL_ClearState(window);
-            break;
-        case WM_CREATE:
-            return OnCreate(window, lParam);
-        case WM_DESTROY:
-        case WM_NCDESTROY:
-            OnDestroy(window, state);
-            break;
-        case WM_CLOSE:
-            DestroyWindow(window);
-            return 0;
-        case WM_PAINT:
-            if (!state) break;
-            OnPaint(window, state);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // the picture covers the whole button
-        case WM_LBUTTONDOWN:
-            if (state) OnPress(window, state);
-            return 0;
-        case WM_LBUTTONUP:
-            if (state) OnRelease(window, state, x, y);
-            return 0;
-        case WM_MOUSEMOVE:
-            if (state) OnMouseMove(window, state, x, y);
-            return 0;
-        case WM_CAPTURECHANGED:
-            // Another window took the mouse while the button was held.
-            if (state && TQ2CTL_CaptureTaken(window, lParam)) CancelPress(window, state);
-            return 0;
-        case WM_TIMER:
-            if (state) OnTimer(window, state, wParam);
-            return 0;
-        case WM_KEYDOWN:
-            if (state) OnKeyDown(window, state, wParam, lParam);
-            return 0;
-        case WM_KEYUP:
-            if (state) OnKeyUp(window, state, wParam);
-            return 0;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            if (state) OnFocus(window, state, message == WM_SETFOCUS);
-            return 0;
-        case WM_MOUSEACTIVATE:
-            SetFocus(window);
-            break;
-        case WM_COMMAND:
-            return state ? OnCommand(window, state, wParam, lParam) : 0;
+        case WM_COMMAND: return OnCommand(window, state, wParam, lParam);
+        case WM_LBUTTONDOWN: OnPress(window, state); return 0;
+        case WM_LBUTTONUP: OnRelease(window, state, x, y); return 0;
+        case WM_MOUSEMOVE: OnMouseMove(window, state, x, y); return 0;
+        case WM_TIMER: OnTimer(window, state, wParam); return 0;
+        case WM_KEYDOWN: OnKeyDown(window, state, wParam, lParam); return 0;
+        case WM_KEYUP: OnKeyUp(window, state, wParam); return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+const ControlKind kI2pKind = {sizeof(I2pState), OwnMessage, OnCreate, OnDestroy, OnInputLost, OnPaint,
+                              CONTROL_REDRAW_ON_FOCUS | CONTROL_FOCUS_ON_CLICK | CONTROL_ENABLE_COMMANDS, 0};
+
+}  // namespace
 
 HWND TQ2CTL_CreateImageButton(HWND owner, int id, int x, int y, uint32_t kind, HBITMAP up,
                               HBITMAP down, HBITMAP disabled, TQ2CTL_NotifyCallback callback,
                               void* userData) {
     I2pState record = {};
-    record.owner = owner;
-    record.x = x;
-    record.y = y;
-    record.id = static_cast<uint16_t>(id);
-    record.enabled = 1;
     TQ2CTL_BitmapSize(up, &record.width, &record.height);
     record.upPicture = up;
     record.downPicture = down;
@@ -275,7 +210,7 @@ HWND TQ2CTL_CreateImageButton(HWND owner, int id, int x, int y, uint32_t kind, H
     record.notify.flags = callback ? static_cast<uint32_t>(STYLE_NOTIFY_BY_CALLBACK) : 0u;
     record.notify.userData = userData;
     record.repeatPaused = 1;
-    return TQ2CTL_CreateControl(TQ2CTL_CLASS_I2P, owner, id, x, y, record.width, record.height, &record);
+    return TQ2CTL_BuildControl(TQ2CTL_CLASS_I2P, 0, owner, id, x, y, record.width, record.height, &record);
 }
 
 HWND TQ2CTL_CreateLampButton(HWND owner, int id, int x, int y, uint32_t flags) {
@@ -284,4 +219,8 @@ HWND TQ2CTL_CreateLampButton(HWND owner, int id, int x, int y, uint32_t flags) {
     if (flags & I2P_RADIO) kind = I2P_RADIO;
     return TQ2CTL_CreateImageButton(owner, id, x, y, kind, TQ2CTL_GetBitmap(TQ2CTL_BMP_LAMP_OFF),
                                     TQ2CTL_GetBitmap(TQ2CTL_BMP_LAMP_ON), nullptr, nullptr, nullptr);
+}
+
+LRESULT CALLBACK I2pWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return TQ2CTL_ControlProc(&kI2pKind, window, message, wParam, lParam);
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "widgets/control_state.h"
 #include "widgets/protocol.h"
 
 // Kinds.
@@ -20,14 +21,8 @@ enum {
     I2P_REPEAT_PERIOD_MS = 50
 };
 
-// The button's state, in window slot 0.
-struct I2pState {
-    HWND owner;
-    int32_t x, y;
-    uint16_t id;
-    int32_t enabled;
-    int32_t focused;
-    int32_t width, height;  // from the up picture
+// The button's state, in window slot 0; the header's size is the up picture's.
+struct I2pState : ControlHeader {
     HBITMAP upPicture;
     HBITMAP downPicture;
     HBITMAP disabledPicture;  // or none: a cross

@@ -1,12 +1,12 @@
 // The 2D list control.
 #include "widgets/list2d.h"
 #include <cstring>
+#include "widgets/class_names.h"
 #include "widgets/control_state.h"
 #include "widgets/module.h"
 
 namespace {
 
-List2DState* StateOf(HWND window) { return TQ2CTL_ControlState<List2DState>(window); }
 
 int CallOwner(List2DState* state, int code) {
     if (!TQ2CTL_IsAlive() || !state->callback) return 0;
@@ -27,14 +27,13 @@ int TellSelection(HWND window, List2DState* state) {
     return TQ2CTL_StillThere(window, state);
 }
 
-void OnPaint(HWND window, List2DState* state) {
-    TQ2CTL_OffscreenPaint paint(window);
-    if (!paint.dc) return;
-    RECT all = {0, 0, paint.width, paint.height};
-    FillRect(paint.dc, &all, GetSysColorBrush(COLOR_WINDOW));
+void OnPaint(HWND window, ControlHeader* control, HDC dc, int width, int height) {
+    List2DState* state = static_cast<List2DState*>(control);
+    RECT all = {0, 0, width, height};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
     if (!TQ2CTL_IsAlive()) return;
     RowDrawRecord& record = state->record;
-    record.dc = paint.dc;
+    record.dc = dc;
     for (int row = 0; row <= state->view.visibleRows; ++row) {
         record.item = state->view.firstVisible + row;
         record.y = row * state->view.rowHeight;
@@ -134,82 +133,55 @@ void OnSize(HWND window, List2DState* state) {
     List2DResize(&state->view, client.bottom);
 }
 
-LRESULT OnCreate(HWND window, LPARAM lParam) {
-    List2DState* state = TQ2CTL_AttachCreateRecord<List2DState>(window, lParam);
-    if (!state) return -1;
-    const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    state->self = window;
-    state->focused = 0;
+int OnCreate(HWND window, ControlHeader* control, const CREATESTRUCTA* create) {
+    List2DState* state = static_cast<List2DState*>(control);
     state->id = static_cast<uint16_t>(reinterpret_cast<INT_PTR>(create->hMenu));
     state->record.id = state->id;
     state->record.window = window;
     List2DInit(&state->view, state->view.itemCount, state->view.rowHeight, 0);
     OnSize(window, state);
-    state->menu = CreatePopupMenu();
-    if (!state->menu) {
-        TQ2CTL_ReleaseState(window);
-        return -1;
-    }
-    AppendMenuA(state->menu, MF_STRING, LIST_CMD_DEFAULT_PAGES, "Default Panel Position\t[BACKSPACE]");
-    AppendMenuA(state->menu, MF_STRING, LIST_CMD_FIRST, "First line\t[HOME]");
-    AppendMenuA(state->menu, MF_STRING, LIST_CMD_LAST, "Last line\t[End]");
+    state->menu = TQ2CTL_ListMenu();  // the 3D list's, never shown
+    if (!state->menu) return 0;
     SetScrollRange(window, SB_VERT, 0, kList2DScrollRange, FALSE);
     UpdateScrollBar(window, state);
-    return 0;
+    return 1;
 }
+
+void OnDestroy(HWND, ControlHeader* control) {
+    List2DState* state = static_cast<List2DState*>(control);
+    if (state->menu) DestroyMenu(state->menu);
+    state->menu = nullptr;
+}
+
+// The list's own messages; the common ones are answered before they come here.
+LRESULT OwnMessage(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+    List2DState* state = static_cast<List2DState*>(control);
+    switch (message) {
+        case WM_LBUTTONDOWN: OnLeftDown(window, state, wParam, static_cast<short>(HIWORD(lParam))); return 0;
+        case WM_KEYDOWN: OnKeyDown(window, state, wParam, lParam); return 0;
+        case WM_VSCROLL: OnScroll(window, state, wParam); return 0;
+        case WM_SIZE: OnSize(window, state); break;
+        case WM_COMMAND: return OnCommand(window, state, wParam);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+const ControlKind k2DListKind = {sizeof(List2DState), OwnMessage, OnCreate, OnDestroy, nullptr, OnPaint, 0, DLGC_WANTARROWS};
 
 }  // namespace
 
-List2DState TQ2CTL_2DListRecord(HWND owner, int id, int itemCount, int rowHeight, TQ2CTL_RowCallback callback,
-                                void* userData) {
+HWND TQ2CTL_Create2DList(HWND owner, int id, StyleWord style, int x, int y, int width, int height, int itemCount,
+                         int rowHeight, TQ2CTL_RowCallback callback, void* userData) {
     List2DState record;
     std::memset(&record, 0, sizeof record);
-    record.owner = owner;
-    record.id = static_cast<uint16_t>(id);
+    record.style = style;
     record.view.itemCount = itemCount;
     record.view.rowHeight = rowHeight;
     record.callback = callback;
     record.userData = userData;
-    return record;
+    return TQ2CTL_BuildControl(TQ2CTL_CLASS_2DLIST, WS_VSCROLL, owner, id, x, y, width, height, &record);
 }
 
 LRESULT CALLBACK List2DWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    List2DState* state = StateOf(window);  // none before WM_CREATE and after WM_DESTROY
-    switch (message) {
-        case WM_NCCREATE: TQ2CTL_ClearState(window); break;
-        case WM_CREATE: return OnCreate(window, lParam);
-        case WM_DESTROY:
-        case WM_NCDESTROY:
-            if (state) {
-                if (state->menu) DestroyMenu(state->menu);
-                state->menu = nullptr;
-                TQ2CTL_ReleaseState(window);
-            }
-            break;
-        case WM_CLOSE: DestroyWindow(window); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_PAINT:
-            if (!state) break;
-            OnPaint(window, state);
-            return 0;
-        case WM_LBUTTONDOWN:
-            if (state) OnLeftDown(window, state, wParam, static_cast<short>(HIWORD(lParam)));
-            return 0;
-        case WM_KEYDOWN:
-            if (state) OnKeyDown(window, state, wParam, lParam);
-            return 0;
-        case WM_VSCROLL:
-            if (state) OnScroll(window, state, wParam);
-            return 0;
-        case WM_SIZE:
-            if (state) OnSize(window, state);
-            break;
-        case WM_GETDLGCODE: return DLGC_WANTARROWS;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            if (state) state->focused = message == WM_SETFOCUS;
-            return 0;
-        case WM_COMMAND: return state ? OnCommand(window, state, wParam) : 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return TQ2CTL_ControlProc(&k2DListKind, window, message, wParam, lParam);
 }

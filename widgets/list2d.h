@@ -1,10 +1,9 @@
 // The 2D list: one owner-drawn column of rows with a standard vertical scroll
-// bar and a selection range. No builder: a creator passes a filled
-// List2DState as the creation parameter of CreateWindowExA (class
-// TQ2CTL_CLASS_2DLIST, with WS_VSCROLL for the bar). User-interface thread.
+// bar and a selection range. User-interface thread.
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "widgets/control_state.h"
 #include "widgets/list3d.h"
 #include "widgets/logic/list2d_rules.h"
 
@@ -21,13 +20,10 @@ struct RowDrawRecord {
 
 typedef int (*TQ2CTL_RowCallback)(void* userData, int code, RowDrawRecord* record);
 
-struct List2DState {
-    HWND owner;
-    HWND self;
-    int32_t x, y, width, height;
-    uint16_t id;
-    StyleWord style;
-    int32_t focused;
+// The list's state, in window slot 0; the header follows the window's place
+// and size.
+struct List2DState : ControlHeader {
+    StyleWord style;   // kept, not used for drawing
     RowDrawRecord record;
     List2DView view;   // item count, row height, visible rows, first visible, selection
     TQ2CTL_RowCallback callback;
@@ -35,9 +31,10 @@ struct List2DState {
     HMENU menu;        // the 3D list's three items; never shown
 };
 
-// A creation record with what a creator fills: owner, id, items, row
-// height, callback, user data (the position and size come from the window).
-List2DState TQ2CTL_2DListRecord(HWND owner, int id, int itemCount, int rowHeight, TQ2CTL_RowCallback callback,
-                                void* userData);
+// Creates a visible list child of `owner` with its scroll bar, `itemCount`
+// rows of `rowHeight` pixels drawn by the callback, nothing selected.
+// Returns the window or none.
+HWND TQ2CTL_Create2DList(HWND owner, int id, StyleWord style, int x, int y, int width, int height, int itemCount,
+                         int rowHeight, TQ2CTL_RowCallback callback, void* userData);
 
 LRESULT CALLBACK List2DWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

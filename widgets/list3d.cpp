@@ -293,16 +293,8 @@ HBITMAP Background(HWND window, const List3DState* state, HDC windowDc) {
     return bitmap;
 }
 
-HMENU BuildMenu() {
-    HMENU menu = CreatePopupMenu();
-    if (!menu) return nullptr;
-    AppendMenuA(menu, MF_STRING, LIST_CMD_DEFAULT_PAGES, "Default Panel Position\t[BACKSPACE]");
-    AppendMenuA(menu, MF_STRING, LIST_CMD_FIRST, "First line\t[HOME]");
-    AppendMenuA(menu, MF_STRING, LIST_CMD_LAST, "Last line\t[End]");
-    return menu;
-}
-
-void FreeResources(List3DState* state) {
+void OnDestroy(HWND, ControlHeader* control) {
+    List3DState* state = static_cast<List3DState*>(control);
     if (state->menu) DestroyMenu(state->menu);
     // While a redraw runs, one bitmap is selected into its device context:
     // the redraw deletes them when it finds the list gone.
@@ -315,11 +307,8 @@ void FreeResources(List3DState* state) {
     state->background = nullptr;
 }
 
-LRESULT OnCreate(HWND window, LPARAM lParam) {
-    List3DState* state = TQ2CTL_AttachCreateRecord<List3DState>(window, lParam);
-    if (!state) return -1;
-    state->self = window;
-    state->focused = 0;
+int OnCreate(HWND window, ControlHeader* control, const CREATESTRUCTA*) {
+    List3DState* state = static_cast<List3DState*>(control);
     state->drawing = 0;
     state->record.id = state->id;
     state->record.window = window;
@@ -331,85 +320,52 @@ LRESULT OnCreate(HWND window, LPARAM lParam) {
     state->background = Background(window, state, windowDc);
     state->compose = CreateCompatibleBitmap(windowDc, state->width, state->height);
     ReleaseDC(window, windowDc);
-    state->menu = BuildMenu();
-    if (!state->background || !state->compose || !state->menu) {
-        FreeResources(state);
-        TQ2CTL_ReleaseState(window);
-        return -1;
-    }
-    return Redraw(window, state) ? 0 : -1;
+    state->menu = TQ2CTL_ListMenu();
+    if (!state->background || !state->compose || !state->menu) return 0;
+    return Redraw(window, state);
 }
 
-void OnPaint(HWND window, const List3DState* state) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    if (dc) {
-        HDC memory = CreateCompatibleDC(dc);
-        if (memory) {
-            HGDIOBJ old = SelectObject(memory, state->compose);
-            BitBlt(dc, 0, 0, state->width, state->height, memory, 0, 0, SRCCOPY);
-            SelectObject(memory, old);
-            DeleteDC(memory);
-        }
-        if (state->focused) TQ2CTL_DrawFocusCorner(dc, 0, 0);
-    }
-    EndPaint(window, &paint);
+// The finished picture, and the focus mark over it.
+void OnPaint(HWND, ControlHeader* control, HDC dc, int, int) {
+    const List3DState* state = static_cast<List3DState*>(control);
+    TQ2CTL_DrawBitmap(dc, state->compose, 0, 0, state->width, state->height);
+    if (state->focused) TQ2CTL_DrawFocusCorner(dc, 0, 0);
 }
+
+// Another window took the mouse: a header drag ends as at the release.
+void OnInputLost(HWND window, ControlHeader* control) { EndHeaderDrag(window, static_cast<List3DState*>(control)); }
+
+// The list's own messages; the common ones are answered before they come here.
+LRESULT OwnMessage(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+    List3DState* state = static_cast<List3DState*>(control);
+    const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+    switch (message) {
+        case WM_LBUTTONDOWN: OnLeftDown(window, state, x, y); return 0;
+        case WM_MOUSEMOVE:
+            if (DragIsActive(&state->drag)) DragTrack(&state->drag, x, y);
+            return 0;
+        case WM_LBUTTONUP: EndHeaderDrag(window, state); return 0;
+        case WM_RBUTTONDOWN: OnRightDown(window, state, x, y); return 0;
+        case WM_KEYDOWN: OnKeyDown(window, state, wParam, lParam); return 0;
+        case WM_CHAR: OnChar(window, state, wParam); return 0;
+        case WM_COMMAND: return OnCommand(window, state, wParam, lParam);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+const ControlKind k3DListKind = {sizeof(List3DState), OwnMessage, OnCreate, OnDestroy, OnInputLost, OnPaint,
+                                 CONTROL_REDRAW_ON_FOCUS | CONTROL_FOCUS_ON_CLICK,
+                                 DLGC_WANTALLKEYS | DLGC_WANTCHARS};
 
 }  // namespace
 
-LRESULT CALLBACK List3DWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    List3DState* state = StateOf(window);  // none before WM_CREATE and after WM_DESTROY
-    const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
-    switch (message) {
-        case WM_NCCREATE: TQ2CTL_ClearState(window); break;
-        case WM_CREATE: return OnCreate(window, lParam);
-        case WM_DESTROY:
-        case WM_NCDESTROY:
-            if (state) {
-                FreeResources(state);
-                TQ2CTL_ReleaseState(window);
-            }
-            break;
-        case WM_CLOSE: DestroyWindow(window); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_PAINT:
-            if (!state) break;
-            OnPaint(window, state);
-            return 0;
-        case WM_LBUTTONDOWN:
-            if (state) OnLeftDown(window, state, x, y);
-            return 0;
-        case WM_MOUSEMOVE:
-            if (state && DragIsActive(&state->drag)) DragTrack(&state->drag, x, y);
-            return 0;
-        case WM_LBUTTONUP:
-            if (state) EndHeaderDrag(window, state);
-            return 0;
-        case WM_CAPTURECHANGED:
-            if (state && TQ2CTL_CaptureTaken(window, lParam)) EndHeaderDrag(window, state);
-            return 0;
-        case WM_RBUTTONDOWN:
-            if (state) OnRightDown(window, state, x, y);
-            return 0;
-        case WM_KEYDOWN:
-            if (state) OnKeyDown(window, state, wParam, lParam);
-            return 0;
-        case WM_CHAR:
-            if (state) OnChar(window, state, wParam);
-            return 0;
-        case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
-        case WM_MOUSEACTIVATE: SetFocus(window); break;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            if (state) {
-                state->focused = message == WM_SETFOCUS;
-                InvalidateRect(window, nullptr, FALSE);
-            }
-            return 0;
-        case WM_COMMAND: return state ? OnCommand(window, state, wParam, lParam) : 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+HMENU TQ2CTL_ListMenu() {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return nullptr;
+    AppendMenuA(menu, MF_STRING, LIST_CMD_DEFAULT_PAGES, "Default Panel Position\t[BACKSPACE]");
+    AppendMenuA(menu, MF_STRING, LIST_CMD_FIRST, "First line\t[HOME]");
+    AppendMenuA(menu, MF_STRING, LIST_CMD_LAST, "Last line\t[End]");
+    return menu;
 }
 
 HWND TQ2CTL_Create3DList(HWND owner, int id, StyleWord style, int x, int y, int width, int height, int itemCount,
@@ -418,12 +374,8 @@ HWND TQ2CTL_Create3DList(HWND owner, int id, StyleWord style, int x, int y, int 
                          void* userData) {
     List3DState record;
     std::memset(&record, 0, sizeof record);
-    record.owner = owner;
-    record.x = x;
-    record.y = y;
-    record.width = width;
+    record.width = width;  // the layout's
     record.height = height;
-    record.id = static_cast<uint16_t>(id);
     record.style = style;
     List3DInit(&record.layout, width, height, itemCount, labelWidth, headerHeight, pageWidth, rowHeight, pageStep,
                pageCount);
@@ -433,7 +385,7 @@ HWND TQ2CTL_Create3DList(HWND owner, int id, StyleWord style, int x, int y, int 
     record.pictureX = pictureX;
     record.pictureY = pictureY;
     if (width <= 0 || height <= 0) return nullptr;
-    return TQ2CTL_CreateControl(TQ2CTL_CLASS_3DLIST, owner, id, x, y, width, height, &record);
+    return TQ2CTL_BuildControl(TQ2CTL_CLASS_3DLIST, 0, owner, id, x, y, width, height, &record);
 }
 
 void TQ2CTL_3DListSelect(HWND list, int page, int item) {
@@ -455,4 +407,8 @@ void TQ2CTL_3DListAddMenuItem(HWND list, const char* text, int id) {
         AppendMenuA(state->menu, MF_STRING, static_cast<UINT_PTR>(id), text);
     else
         AppendMenuA(state->menu, MF_SEPARATOR, 0, nullptr);
+}
+
+LRESULT CALLBACK List3DWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return TQ2CTL_ControlProc(&k3DListKind, window, message, wParam, lParam);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "widgets/control_state.h"
 #include "widgets/logic/list3d_layout.h"
 #include "widgets/mover.h"
 #include "widgets/protocol.h"
@@ -45,13 +46,9 @@ enum {
 
 typedef int (*TQ2CTL_ListCallback)(void* userData, int code, ListDrawRecord* record);
 
-struct List3DState {
-    HWND owner;
-    HWND self;
-    int32_t x, y, width, height;
-    uint16_t id;
+// The list's state, in window slot 0.
+struct List3DState : ControlHeader {
     StyleWord style;       // kept, not used for drawing
-    int32_t focused;
     ListDrawRecord record;
     List3DLayout layout;   // items, geometry, pages, first visible, current, page table
     TQ2CTL_ListCallback callback;
@@ -75,5 +72,9 @@ void TQ2CTL_3DListRefresh(HWND list);
 // Appends a menu item (a separator for text none); its choice reaches the
 // callback with id as the code.
 void TQ2CTL_3DListAddMenuItem(HWND list, const char* text, int id);
+
+// The lists' menu: "Default Panel Position", "First line", "Last line"; none
+// when no menu can be made.
+HMENU TQ2CTL_ListMenu();
 
 LRESULT CALLBACK List3DWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -235,21 +235,7 @@ void OnWheel(HWND window, RotatifState* state, WPARAM wParam) {
     Step(window, state, RotatifWheelSteps(RotMode(), delta, &state->wheelRemainder));
 }
 
-void OnFocus(HWND window, RotatifState* state, int focused) {
-    if (state->focused == focused) return;
-    state->focused = focused;
-    Redraw(window);
-}
-
 // ---- Commands ---------------------------------------------------------------------
-
-void SetEnabled(HWND window, RotatifState* state, int enabled) {
-    if (state->enabled == enabled) return;
-    if (!enabled) EndDrag(window, state);  // a disabled knob takes no drag
-    if (!TQ2CTL_StillThere(window, state)) return;
-    state->enabled = enabled;
-    Redraw(window);
-}
 
 void ToggleInverseMode() {
     int32_t* mode = &TQ2CTL_Settings()->rotMode;
@@ -262,8 +248,6 @@ void ToggleInverseMode() {
 LRESULT OnCommand(HWND window, RotatifState* state, WPARAM wParam, LPARAM lParam) {
     const unsigned code = LOWORD(wParam);
     switch (code) {
-        case TQ2CTL_CMD_ENABLE: SetEnabled(window, state, 1); return 0;
-        case TQ2CTL_CMD_DISABLE: SetEnabled(window, state, 0); return 0;
         case TQ2CTL_CMD_GET_VALUE: return static_cast<LRESULT>(TQ2CTL_FloatBits(state->model.value));
         case TQ2CTL_CMD_SET_VALUE: {
             float value = TQ2CTL_BitsFloat(static_cast<uint32_t>(lParam));
@@ -289,21 +273,15 @@ LRESULT OnCommand(HWND window, RotatifState* state, WPARAM wParam, LPARAM lParam
 
 // ---- Life -----------------------------------------------------------------------------
 
-void OnPaint(HWND window, const RotatifState* state) {
+void OnPaint(HWND window, ControlHeader* control, HDC dc, int, int) {
     // The round face shows the panel around it: its background first.
-    TQ2CTL_OffscreenPaint paint(window);
-    if (!paint.dc) return;
-    TQ2CTL_DrawParentBackground(window, paint.dc);
-    if (TQ2CTL_StillThere(window, state)) PaintRotatif(state, paint.dc);
+    TQ2CTL_DrawParentBackground(window, dc);
+    if (TQ2CTL_StillThere(window, control)) PaintRotatif(static_cast<RotatifState*>(control), dc);
 }
 
-LRESULT OnCreate(HWND window, LPARAM lParam) {
-    RotatifState* state = TQ2CTL_AttachCreateRecord<RotatifState>(window, lParam);
-    if (!state) return -1;
-    state->self = window;
+int OnCreate(HWND window, ControlHeader* control, const CREATESTRUCTA*) {
+    RotatifState* state = static_cast<RotatifState*>(control);
     state->adjustDialog = nullptr;
-    state->enabled = 1;
-    state->focused = 0;
     state->pressed = 0;
     state->model.value = state->model.defaultValue;
     state->angle = RotatifAngleOf(&state->model.mapping, state->model.value);
@@ -312,11 +290,11 @@ LRESULT OnCreate(HWND window, LPARAM lParam) {
     state->wheelRemainder = 0;
     state->menuTracking = 0;
     state->menu = BuildRotatifMenu(state);
-    return 0;
+    return 1;
 }
 
-void OnDestroy(HWND window, RotatifState* state) {
-    if (!state) return;
+void OnDestroy(HWND window, ControlHeader* control) {
+    RotatifState* state = static_cast<RotatifState*>(control);
     // The open adjust dialog goes first; it tells us with command 105, which
     // still finds the state.
     if (state->adjustDialog && IsWindow(state->adjustDialog)) DestroyWindow(state->adjustDialog);
@@ -328,80 +306,38 @@ void OnDestroy(HWND window, RotatifState* state) {
     else if (state->menu)
         DestroyMenu(state->menu);
     state->menu = nullptr;
-    TQ2CTL_ReleaseState(window);
-    TQ2CTL_EndCapture(window, nullptr);
 }
 
-}  // namespace
+void OnInputLost(HWND window, ControlHeader* control) { EndDrag(window, static_cast<RotatifState*>(control)); }
 
-LRESULT CALLBACK RotatifWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Until WM_CREATE has run (and after WM_DESTROY) there is no state: the
-    // messages that need one then get the default processing.
-    RotatifState* state = TQ2CTL_ControlState<RotatifState>(window);
+// The knob's own messages; the common ones are answered before they come here.
+LRESULT OwnMessage(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+    RotatifState* state = static_cast<RotatifState*>(control);
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
-        case WM_NCCREATE:
-            TQ2CTL_ClearState(window);
-            break;
-        case WM_CREATE:
-            return OnCreate(window, lParam);
-        case WM_DESTROY:
-        case WM_NCDESTROY:
-            OnDestroy(window, state);
-            break;
-        case WM_CLOSE:
-            DestroyWindow(window);
-            return 0;
-        case WM_PAINT:
-            if (!state) break;
-            OnPaint(window, state);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // the paint draws over what is there
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS;
         case WM_LBUTTONDOWN:
-            if (!state) break;
             OnLeftDown(window, state, wParam, x, y);
             if (wParam & (MK_CONTROL | MK_SHIFT)) break;
             return 0;
-        case WM_MOUSEMOVE:
-            if (state) OnMouseMove(window, state, x, y);
-            return 0;
-        case WM_LBUTTONUP:
-            if (state) EndDrag(window, state);
-            return 0;
-        case WM_CAPTURECHANGED:
-            // Another window took the mouse: the drag ends as with the button.
-            if (state && TQ2CTL_CaptureTaken(window, lParam)) EndDrag(window, state);
-            return 0;
+        case WM_MOUSEMOVE: OnMouseMove(window, state, x, y); return 0;
+        case WM_LBUTTONUP: EndDrag(window, state); return 0;
         case WM_LBUTTONDBLCLK:
-            if (state && state->enabled) SetAndNotify(window, state, state->model.defaultValue);
+            if (state->enabled) SetAndNotify(window, state, state->model.defaultValue);
             return 0;
-        case WM_RBUTTONDOWN:
-            if (state) OnRightDown(window, state, wParam, x, y);
-            return 0;
-        case WM_MBUTTONDOWN:
-            if (state) OnMiddleDown(window, state, wParam);
-            return 0;
-        case WM_KEYDOWN:
-            if (state) OnKeyDown(window, state, wParam, lParam);
-            return 0;
-        case WM_MOUSEWHEEL:
-            if (state) OnWheel(window, state, wParam);
-            return 0;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            if (state) OnFocus(window, state, message == WM_SETFOCUS);
-            return 0;
-        case WM_MOUSEACTIVATE:
-            SetFocus(window);
-            break;
-        case WM_COMMAND:
-            return state ? OnCommand(window, state, wParam, lParam) : 0;
+        case WM_RBUTTONDOWN: OnRightDown(window, state, wParam, x, y); return 0;
+        case WM_MBUTTONDOWN: OnMiddleDown(window, state, wParam); return 0;
+        case WM_KEYDOWN: OnKeyDown(window, state, wParam, lParam); return 0;
+        case WM_MOUSEWHEEL: OnWheel(window, state, wParam); return 0;
+        case WM_COMMAND: return OnCommand(window, state, wParam, lParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+const ControlKind kRotatifKind = {sizeof(RotatifState), OwnMessage, OnCreate, OnDestroy, OnInputLost, OnPaint,
+                                  CONTROL_REDRAW_ON_FOCUS | CONTROL_FOCUS_ON_CLICK | CONTROL_ENABLE_COMMANDS,
+                                  DLGC_WANTARROWS};
+
+}  // namespace
 
 HWND TQ2CTL_CreateRotatif(HWND owner, int id, int x, int y, StyleWord style, HBITMAP picture, int centreX,
                           int centreY, int startDegrees, int endDegrees, float minimum, float maximum,
@@ -411,11 +347,6 @@ HWND TQ2CTL_CreateRotatif(HWND owner, int id, int x, int y, StyleWord style, HBI
     if (!RotatifMappingInit(&record.model.mapping, startDegrees, endDegrees, minimum, maximum,
                             (style & ROTATIF_LOGARITHMIC) != 0))
         return nullptr;
-    record.owner = owner;
-    record.x = x;
-    record.y = y;
-    record.id = static_cast<uint16_t>(id);
-    record.enabled = 1;
     TQ2CTL_BitmapSize(picture, &record.width, &record.height);
     record.picture = picture;
     record.startAngle = static_cast<uint16_t>(startDegrees);
@@ -440,7 +371,7 @@ HWND TQ2CTL_CreateRotatif(HWND owner, int id, int x, int y, StyleWord style, HBI
     record.pointerWidth = 2;
     record.pointerPen = static_cast<uint16_t>(StyleForeground(style));
     record.pointerBrush = static_cast<uint16_t>(StyleBackground(style));
-    return TQ2CTL_CreateControl(TQ2CTL_CLASS_ROTATIF, owner, id, x, y, record.width, record.height, &record);
+    return TQ2CTL_BuildControl(TQ2CTL_CLASS_ROTATIF, 0, owner, id, x, y, record.width, record.height, &record);
 }
 
 namespace {
@@ -466,4 +397,8 @@ void TQ2CTL_RotatifAddPreset(HWND knob, const char* text, float value) {
 void TQ2CTL_RotatifShowValue(HWND knob, float value) {
     RotatifState* state = KnobState(knob);
     if (state) SetValue(knob, state, RotatifLimit(&state->model.mapping, value));
+}
+
+LRESULT CALLBACK RotatifWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return TQ2CTL_ControlProc(&kRotatifKind, window, message, wParam, lParam);
 }

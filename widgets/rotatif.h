@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "widgets/control_state.h"
 #include "widgets/logic/rotatif_mapping.h"
 #include "widgets/protocol.h"
 
@@ -39,17 +40,10 @@ enum {
 enum { ROTATIF_MENU_TEXT_SIZE = 160 };
 
 // The knob's state, in window slot 0; the builder's creation record has the
-// same shape.
-struct RotatifState {
-    HWND owner;
-    HWND self;
+// same shape. The header's size is the picture's.
+struct RotatifState : ControlHeader {
     HWND adjustDialog;  // open adjust-value dialog of this knob, or none
-    int32_t x, y;
-    uint16_t id;
-    int32_t enabled;
-    int32_t focused;
     int32_t pressed;
-    int32_t width, height;
     HBITMAP picture;
     HBITMAP pressedPicture;   // or none
     HBITMAP disabledPicture;  // or none: a cross

@@ -17,7 +17,6 @@ const StyleWord kEditStyle = 0x7E0;  // font 7, black on palette colour 14
 const int kEditWidth = 100, kEditHeight = 20;
 const int kBareThumbLength = 8;
 
-SlideState* StateOf(HWND window) { return TQ2CTL_ControlState<SlideState>(window); }
 
 int Horizontal(const SlideState* state) { return (state->style & SLIDE_HORIZONTAL) != 0; }
 int Decibels(const SlideState* state) { return (state->style & SLIDE_DECIBELS) != 0; }
@@ -251,17 +250,6 @@ void SetAndNotify(HWND window, SlideState* state, float value) {
 
 LRESULT OnCommand(HWND window, SlideState* state, WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
-        case TQ2CTL_CMD_ENABLE:
-        case TQ2CTL_CMD_DISABLE: {
-            int enabled = LOWORD(wParam) == TQ2CTL_CMD_ENABLE;
-            if (state->enabled != enabled) {
-                if (!enabled) EndDrag(window, state);
-                if (!TQ2CTL_StillThere(window, state)) return 0;
-                state->enabled = enabled;
-                Redraw(window);
-            }
-            return 0;
-        }
         case TQ2CTL_CMD_GET_VALUE: return static_cast<LRESULT>(TQ2CTL_FloatBits(state->value));
         case TQ2CTL_CMD_SET_VALUE: {
             float value = TQ2CTL_BitsFloat(static_cast<uint32_t>(lParam));
@@ -301,7 +289,8 @@ void PaintThumb(HWND window, const SlideState* state, HDC dc) {
     (void)window;
 }
 
-void Paint(HWND window, const SlideState* state, HDC dc) {
+void OnPaint(HWND window, ControlHeader* control, HDC dc, int, int) {
+    const SlideState* state = static_cast<SlideState*>(control);
     HBITMAP background = state->pressed && state->pressedPicture ? state->pressedPicture : state->trackPicture;
     TQ2CTL_DrawBitmap(dc, background, 0, 0, state->width, state->height);
     if (state->enabled) {
@@ -316,12 +305,8 @@ void Paint(HWND window, const SlideState* state, HDC dc) {
 
 // ---- Life ---------------------------------------------------------------------
 
-LRESULT OnCreate(HWND window, LPARAM lParam) {
-    SlideState* state = TQ2CTL_AttachCreateRecord<SlideState>(window, lParam);
-    if (!state) return -1;
-    state->self = window;
-    state->enabled = 1;
-    state->focused = 0;
+int OnCreate(HWND window, ControlHeader* control, const CREATESTRUCTA*) {
+    SlideState* state = static_cast<SlideState*>(control);
     state->pressed = 0;
     state->previousCapture = nullptr;
     SlideGeometryInit(&state->geometry, Horizontal(state), state->width, state->height, state->thumbWidth,
@@ -331,81 +316,46 @@ LRESULT OnCreate(HWND window, LPARAM lParam) {
     state->thumbPosition = SlidePositionOf(&state->geometry, state->value);
     if (state->maskMode) state->mask = TQ2CTL_GetRoundMask(window, state->thumbWidth);
     state->menu = BuildMenu();
-    if (!state->menu) {
-        TQ2CTL_ReleaseState(window);
-        return -1;
-    }
-    return 0;
+    return state->menu != nullptr;
 }
 
-void OnDestroy(HWND window, SlideState* state) {
+void OnDestroy(HWND, ControlHeader* control) {
+    SlideState* state = static_cast<SlideState*>(control);
     if (state->menu) DestroyMenu(state->menu);
     state->menu = nullptr;
     state->pressed = 0;
-    if (GetCapture() == window) ReleaseCapture();
-    TQ2CTL_ReleaseState(window);
 }
 
-}  // namespace
+void OnInputLost(HWND window, ControlHeader* control) { EndDrag(window, static_cast<SlideState*>(control)); }
 
-LRESULT CALLBACK SlideWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    SlideState* state = StateOf(window);  // none before WM_CREATE and after WM_DESTROY
+// The slide's own messages; the common ones are answered before they come here.
+LRESULT OwnMessage(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+    SlideState* state = static_cast<SlideState*>(control);
     const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
-        case WM_NCCREATE: TQ2CTL_ClearState(window); break;
-        case WM_CREATE: return OnCreate(window, lParam);
-        case WM_DESTROY:
-        case WM_NCDESTROY:
-            if (state) OnDestroy(window, state);
-            break;
-        case WM_CLOSE: DestroyWindow(window); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_PAINT:
-            if (!state) break;
-            {
-                TQ2CTL_OffscreenPaint paint(window);
-                if (paint.dc) Paint(window, state, paint.dc);
-            }
-            return 0;
-        case WM_LBUTTONDOWN:
-            if (state) OnLeftDown(window, state, wParam, x, y);
-            return 0;
-        case WM_MOUSEMOVE:
-            if (state) OnMouseMove(window, state, wParam, x, y);
-            return 0;
-        case WM_LBUTTONUP:
-            if (state) EndDrag(window, state);
-            return 0;
-        case WM_CAPTURECHANGED:
-            if (state && state->pressed && TQ2CTL_CaptureTaken(window, lParam)) EndDrag(window, state);
-            return 0;
+        case WM_LBUTTONDOWN: OnLeftDown(window, state, wParam, x, y); return 0;
+        case WM_MOUSEMOVE: OnMouseMove(window, state, wParam, x, y); return 0;
+        case WM_LBUTTONUP: EndDrag(window, state); return 0;
         case WM_LBUTTONDBLCLK:
-            if (state && state->enabled) SetAndNotify(window, state, state->defaultValue);
+            if (state->enabled) SetAndNotify(window, state, state->defaultValue);
             return 0;
         case WM_RBUTTONDOWN:
-            if (state && state->enabled && !state->pressed) ShowMenu(window, state);
+            if (state->enabled && !state->pressed) ShowMenu(window, state);
             return 0;
-        case WM_MBUTTONDOWN:
-            if (state) Edit(window, state);
-            break;
+        case WM_MBUTTONDOWN: Edit(window, state); break;
         case WM_MOUSEWHEEL:
-            if (state) StepBy(window, state, SlideWheelSteps(&state->geometry, GET_WHEEL_DELTA_WPARAM(wParam)));
+            StepBy(window, state, SlideWheelSteps(&state->geometry, GET_WHEEL_DELTA_WPARAM(wParam)));
             return 0;
-        case WM_KEYDOWN:
-            if (state) OnKeyDown(window, state, wParam, lParam);
-            return 0;
-        case WM_MOUSEACTIVATE: SetFocus(window); break;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            if (state) {
-                state->focused = message == WM_SETFOCUS;
-                Redraw(window);
-            }
-            return 0;
-        case WM_COMMAND: return state ? OnCommand(window, state, wParam, lParam) : 0;
+        case WM_KEYDOWN: OnKeyDown(window, state, wParam, lParam); return 0;
+        case WM_COMMAND: return OnCommand(window, state, wParam, lParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+const ControlKind kSlideKind = {sizeof(SlideState), OwnMessage, OnCreate, OnDestroy, OnInputLost, OnPaint,
+                                CONTROL_REDRAW_ON_FOCUS | CONTROL_FOCUS_ON_CLICK | CONTROL_ENABLE_COMMANDS, 0};
+
+}  // namespace
 
 HWND TQ2CTL_CreateSlide(HWND owner, int id, int x, int y, StyleWord style, HBITMAP track, HBITMAP thumb,
                         float minimum, float maximum, float defaultValue, float step, int decimals,
@@ -413,10 +363,6 @@ HWND TQ2CTL_CreateSlide(HWND owner, int id, int x, int y, StyleWord style, HBITM
                         TQ2CTL_NotifyCallback callback, void* userData) {
     SlideState record;
     std::memset(&record, 0, sizeof record);
-    record.owner = owner;
-    record.x = x;
-    record.y = y;
-    record.id = static_cast<uint16_t>(id);
     TQ2CTL_BitmapSize(track, &record.width, &record.height);
     record.trackPicture = track;
     record.marginAtMinimum = static_cast<uint16_t>(marginAtMinimum);
@@ -444,5 +390,9 @@ HWND TQ2CTL_CreateSlide(HWND owner, int id, int x, int y, StyleWord style, HBITM
     }
     record.thumbPen = static_cast<uint16_t>(StyleForeground(style));
     record.thumbBrush = static_cast<uint16_t>(StyleBackground(style));
-    return TQ2CTL_CreateControl(TQ2CTL_CLASS_SLIDE, owner, id, x, y, record.width, record.height, &record);
+    return TQ2CTL_BuildControl(TQ2CTL_CLASS_SLIDE, 0, owner, id, x, y, record.width, record.height, &record);
+}
+
+LRESULT CALLBACK SlideWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return TQ2CTL_ControlProc(&kSlideKind, window, message, wParam, lParam);
 }

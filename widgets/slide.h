@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "widgets/control_state.h"
 #include "widgets/logic/slide_geometry.h"
 #include "widgets/protocol.h"
 
@@ -28,15 +29,9 @@ enum {
     SLIDE_CMD_EDIT = 103
 };
 
-struct SlideState {
-    HWND owner;
-    HWND self;
-    int32_t x, y;
-    uint16_t id;
-    int32_t enabled;
-    int32_t focused;
+// The slide's state, in window slot 0; the header's size is the track picture's.
+struct SlideState : ControlHeader {
     int32_t pressed;
-    int32_t width, height;      // the track picture's size
     HBITMAP trackPicture;
     HBITMAP pressedPicture;     // or none
     HBITMAP disabledPicture;    // or none: a cross

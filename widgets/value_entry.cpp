@@ -259,16 +259,13 @@ void OnPaint(HWND dialog, ValueEntryRecord* record) {
         ValidateRect(dialog, nullptr);
         return;
     }
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(dialog, &paint);
-    if (dc) {
-        int oldMode = SetBkMode(dc, TRANSPARENT);
-        PaintTimeSection(dc, record);
-        PaintMusicalSection(dc, record);
-        PaintPositionSection(dc);
-        SetBkMode(dc, oldMode);
-    }
-    EndPaint(dialog, &paint);
+    TQ2CTL_DialogPaint paint(dialog);
+    if (!paint.dc) return;
+    int oldMode = SetBkMode(paint.dc, TRANSPARENT);
+    PaintTimeSection(paint.dc, record);
+    PaintMusicalSection(paint.dc, record);
+    PaintPositionSection(paint.dc);
+    SetBkMode(paint.dc, oldMode);
 }
 
 INT_PTR OnFieldColour(const ValueEntryRecord* record, HDC dc) {
@@ -280,12 +277,15 @@ INT_PTR OnFieldColour(const ValueEntryRecord* record, HDC dc) {
 
 // ---- Commands ---------------------------------------------------------------------
 
+// A field's notification: its focus is remembered, and 1 answers a change of
+// the user's (not one the dialog makes itself while busy).
+int FieldChanged(ValueEntryRecord* record, int id, int notification, int focusCode, int changeCode) {
+    if (notification == focusCode) record->context->focus = static_cast<uint16_t>(id);
+    return notification == changeCode && !record->busy;
+}
+
 INT_PTR OnEditCommand(HWND dialog, ValueEntryRecord* record, int id, int notification, HWND edit) {
-    if (notification == EN_SETFOCUS) {
-        record->context->focus = static_cast<uint16_t>(id);
-        return TRUE;
-    }
-    if (notification != EN_CHANGE || record->busy) return TRUE;
+    if (!FieldChanged(record, id, notification, EN_SETFOCUS, EN_CHANGE)) return TRUE;
     BeginBusy(record);
     char text[TEXT_SIZE] = "";
     GetWindowTextA(edit, text, sizeof text);
@@ -296,11 +296,7 @@ INT_PTR OnEditCommand(HWND dialog, ValueEntryRecord* record, int id, int notific
 }
 
 INT_PTR OnListCommand(HWND dialog, ValueEntryRecord* record, int id, int notification, HWND list) {
-    if (notification == LBN_SETFOCUS) {
-        record->context->focus = static_cast<uint16_t>(id);
-        return TRUE;
-    }
-    if (notification != LBN_SELCHANGE || record->busy) return TRUE;
+    if (!FieldChanged(record, id, notification, LBN_SETFOCUS, LBN_SELCHANGE)) return TRUE;
     BeginBusy(record);
     int index = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
     Refresh(dialog, record, TimeListSelected(record->context, id, index));
@@ -421,9 +417,7 @@ INT_PTR CALLBACK ValueEntryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             OnPaint(dialog, record);
             return TRUE;
         case WM_ERASEBKGND:
-            TQ2CTL_TileBitmap(dialog, reinterpret_cast<HDC>(wParam), 0, 0, TQ2CTL_GetBitmap(TQ2CTL_BMP_TEXTURE));
-            SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-            return TRUE;
+            return TQ2CTL_EraseDialogBackground(dialog, reinterpret_cast<HDC>(wParam));
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:
             return OnFieldColour(record, reinterpret_cast<HDC>(wParam));

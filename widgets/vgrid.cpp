@@ -152,12 +152,11 @@ int PaintInto(HWND window, VgridState* state, HDC dc, int width, int height) {
     return 1;
 }
 
-void OnPaint(HWND window, VgridState* state) {
-    TQ2CTL_OffscreenPaint paint(window);
-    if (!paint.dc) return;
-    if (!PaintInto(window, state, paint.dc, paint.width, paint.height)) return;
+void OnPaint(HWND window, ControlHeader* control, HDC dc, int width, int height) {
+    VgridState* state = static_cast<VgridState*>(control);
+    if (!state->view || !PaintInto(window, state, dc, width, height)) return;
     // The picture covers the outline where it is repainted: draw it there again.
-    if (state->outlineShown) DrawOutline(paint.dc, &state->outline);
+    if (state->outlineShown) DrawOutline(dc, &state->outline);
 }
 
 void RedrawCell(HWND window, VgridState* state, int index) {
@@ -356,11 +355,8 @@ void OnButtonUp(HWND window, VgridState* state, int button, int x, int y) {
 
 // ---- Life ------------------------------------------------------------------------
 
-LRESULT OnCreate(HWND window, LPARAM lParam) {
-    VgridState* state = TQ2CTL_AttachCreateRecord<VgridState>(window, lParam);
-    if (!state) return -1;
-    state->self = window;
-    state->focused = 0;
+int OnCreate(HWND window, ControlHeader* control, const CREATESTRUCTA*) {
+    VgridState* state = static_cast<VgridState*>(control);
     state->view = nullptr;
     state->cells.cells = nullptr;
     state->cells.count = state->cells.capacity = 0;
@@ -373,85 +369,65 @@ LRESULT OnCreate(HWND window, LPARAM lParam) {
     state->previousCapture = nullptr;
     state->cellCallbacks = 0;
     state->view = static_cast<VgridView*>(std::malloc(sizeof(VgridView)));
-    if (!state->view || !VgridCellsInit(&state->cells)) return -1;  // WM_NCDESTROY frees what exists
+    if (!state->view || !VgridCellsInit(&state->cells)) return 0;
     VgridViewInit(state->view, state->logicalWidth, state->logicalHeight);
     state->logicalWidth = state->view->logicalWidth;
     state->logicalHeight = state->view->logicalHeight;
     state->zoom = state->view->zoom;
     if (HasStyle(window, WS_HSCROLL)) SetScrollRange(window, SB_HORZ, 0, state->logicalWidth, FALSE);
     if (HasStyle(window, WS_VSCROLL)) SetScrollRange(window, SB_VERT, 0, state->logicalHeight, FALSE);
-    if (!state->mainCallback) return 0;
+    if (!state->mainCallback) return 1;
     FillRecord(state, -1, nullptr);
     int answer = 0;
-    if (!CallOut(window, state, state->mainCallback, VGRID_CREATED, &answer)) return -1;
-    return answer ? 0 : -1;
+    return CallOut(window, state, state->mainCallback, VGRID_CREATED, &answer) && answer;
 }
 
-void OnDestroy(HWND window) {
-    VgridState* state = StateOf(window);
-    if (!state) return;
+void OnDestroy(HWND, ControlHeader* control) {
+    VgridState* state = static_cast<VgridState*>(control);
     state->dragging = 0;
     if (state->view) state->view->panning = 0;
-    if (GetCapture() == window) ReleaseCapture();
     std::free(state->view);
     state->view = nullptr;
     VgridCellsFree(&state->cells);
-    TQ2CTL_ReleaseState(window);
 }
+
+// Another window took the mouse: the drag ends as at a release, without the
+// toggle of a click.
+void OnInputLost(HWND window, ControlHeader* control) {
+    VgridState* state = static_cast<VgridState*>(control);
+    if (state->view) EndDrag(window, state, 0, 0, 0);
+}
+
+// The grid's own messages; the common ones are answered before they come here.
+LRESULT OwnMessage(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+    VgridState* state = static_cast<VgridState*>(control);
+    if (!state->view) return DefWindowProcA(window, message, wParam, lParam);
+    const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN: OnButtonDown(window, state, message == WM_LBUTTONDOWN, wParam, x, y); return 0;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP: OnButtonUp(window, state, message == WM_LBUTTONUP, x, y); return 0;
+        case WM_MOUSEMOVE: OnMouseMove(window, state, x, y); return 0;
+        case WM_HSCROLL:
+        case WM_VSCROLL: OnScroll(window, state, message == WM_HSCROLL ? 0 : 1, wParam); return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+const ControlKind kVgridKind = {sizeof(VgridState), OwnMessage, OnCreate, OnDestroy, OnInputLost, OnPaint,
+                                CONTROL_FOCUS_ON_CLICK, 0};
 
 }  // namespace
 
-LRESULT CALLBACK VgridWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    VgridState* state = StateOf(window);  // none before WM_CREATE and after WM_DESTROY
-    const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
-    switch (message) {
-        case WM_NCCREATE:
-            TQ2CTL_ClearState(window);
-            break;
-        case WM_CREATE:
-            return OnCreate(window, lParam);
-        case WM_DESTROY:
-        case WM_NCDESTROY:
-            OnDestroy(window);
-            break;
-        case WM_CLOSE:
-            DestroyWindow(window);
-            return 0;
-        case WM_MOUSEACTIVATE:
-            SetFocus(window);
-            break;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            if (state) state->focused = message == WM_SETFOCUS;
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // the paint covers the whole client area
-        case WM_PAINT:
-            if (!state || !state->view) break;
-            OnPaint(window, state);
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-            if (state && state->view) OnButtonDown(window, state, message == WM_LBUTTONDOWN, wParam, x, y);
-            return 0;
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-            if (state && state->view) OnButtonUp(window, state, message == WM_LBUTTONUP, x, y);
-            return 0;
-        case WM_MOUSEMOVE:
-            if (state && state->view) OnMouseMove(window, state, x, y);
-            return 0;
-        case WM_CAPTURECHANGED:
-            // Another window took the mouse: the drag ends as at a release,
-            // without the toggle of a click.
-            if (state && state->view && TQ2CTL_CaptureTaken(window, lParam)) EndDrag(window, state, 0, x, y);
-            return 0;
-        case WM_HSCROLL:
-        case WM_VSCROLL:
-            if (state && state->view) OnScroll(window, state, message == WM_HSCROLL ? 0 : 1, wParam);
-            return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+HWND TQ2CTL_CreateVgrid(HWND owner, int id, int x, int y, int width, int height, DWORD scrollBars,
+                        int logicalWidth, int logicalHeight, VgridCallback mainCallback) {
+    VgridState record = {};
+    record.mainCallback = mainCallback;
+    record.logicalWidth = logicalWidth;
+    record.logicalHeight = logicalHeight;
+    return TQ2CTL_BuildControl(TQ2CTL_CLASS_VGRID, scrollBars & (WS_HSCROLL | WS_VSCROLL), owner, id, x, y, width,
+                               height, &record);
 }
 
 int TQ2CTL_VgridAddCell(HWND grid, const VgridCell* cell) {
@@ -507,4 +483,8 @@ void TQ2CTL_VgridScroll(HWND grid, int* x, int* y) {
     VgridState* state = GridOf(grid);
     *x = state && state->view ? state->view->scrollX : 0;
     *y = state && state->view ? state->view->scrollY : 0;
+}
+
+LRESULT CALLBACK VgridWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return TQ2CTL_ControlProc(&kVgridKind, window, message, wParam, lParam);
 }

@@ -5,13 +5,12 @@
 // into the edit box or the value-entry dialog). Class TQ2CTL_CLASS_VGRID.
 // User-interface thread.
 //
-// There is no builder: fill a VgridState with the fields marked "creator",
-// zero the rest, and pass it to CreateWindowExA as the creation parameter
-// (WS_HSCROLL and WS_VSCROLL add scroll bars). The cells come afterwards,
-// with TQ2CTL_VgridAddCell (also from the main callback's code 1).
+// TQ2CTL_CreateVgrid builds it; the cells come afterwards, with
+// TQ2CTL_VgridAddCell (also from the main callback's code 1).
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "widgets/control_state.h"
 #include "widgets/logic/vgrid_logic.h"
 
 // Callback codes.
@@ -35,16 +34,11 @@ struct VgridRecord {
 };
 
 // The control's state, in window slot 0: a copy of the creation record.
-struct VgridState {
-    HWND owner;                  // creator
-    HWND self;
-    int32_t x, y, width, height; // creator (as given to CreateWindowExA)
-    int32_t id;                  // creator: the child id
-    VgridCallback mainCallback;  // creator: code 1, background, cells without their own callback
-    int32_t focused;
+struct VgridState : ControlHeader {
+    VgridCallback mainCallback;  // code 1, background, cells without their own callback
     VgridRecord record;
     VgridView* view;
-    int32_t logicalWidth, logicalHeight;  // creator
+    int32_t logicalWidth, logicalHeight;
     VgridCells cells;
     float zoom;                  // percent, 100 at creation
     int32_t dragging;
@@ -59,6 +53,13 @@ struct VgridState {
     HWND previousCapture;
     int32_t cellCallbacks;       // > 0 while a cell's value pointer is out
 };
+
+// Creates a visible grid child of `owner` of logicalWidth x logicalHeight
+// logical units at 100 % with no cells; scrollBars: WS_HSCROLL, WS_VSCROLL,
+// both or none. The main callback hears code 1 first: its 0 (or no memory)
+// fails the creation. Returns the window or none.
+HWND TQ2CTL_CreateVgrid(HWND owner, int id, int x, int y, int width, int height, DWORD scrollBars,
+                        int logicalWidth, int logicalHeight, VgridCallback mainCallback);
 
 // Adds a copy of the cell; its index (0-based), or -1 when the window is not
 // a grid, memory is short, or a cell callback is running.

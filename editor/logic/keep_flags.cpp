@@ -1,5 +1,5 @@
 #include "editor/logic/keep_flags.h"
-#include "bank/engine.h"
+#include "instance/engine.h"
 
 static_assert(static_cast<int>(kKeepFlagCount) == static_cast<int>(kKeepFlags), "the Engine's keepMask");
 

@@ -1,5 +1,5 @@
 #include "editor/logic/preset_steps.h"
-#include "bank/preset_ops.h"
+#include "instance/preset_ops.h"
 
 void StepNextPreset(Engine* engine) {
     if (!engine) return;

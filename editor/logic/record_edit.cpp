@@ -1,5 +1,5 @@
 #include "editor/logic/record_edit.h"
-#include "bank/engine.h"
+#include "instance/engine.h"
 #include "engine/param_index.h"
 
 void StoreRecordField(PresetRecord* record, RecordField field, int linked, float value) {

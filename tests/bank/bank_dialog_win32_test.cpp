@@ -8,9 +8,10 @@
 #include <string>
 #include <thread>
 #include "bank/bank_file.h"
+#include "instance/bank_dialogs.h"
 #include "bank/bank_model.h"
-#include "bank/engine.h"
-#include "bank/engine_memory.h"
+#include "instance/engine.h"
+#include "instance/engine_memory.h"
 #include "platform/kvstore.h"
 #include "tests/bank/bank_test_env.h"
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "bank/engine_memory.h"
+#include "instance/engine_memory.h"
 #include "platform/kvstore.h"
 #ifdef _WIN32
 #include <windows.h>

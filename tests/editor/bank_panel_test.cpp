@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 #include "bank/bank_model.h"
-#include "bank/engine.h"
-#include "bank/panel/bank_panel.h"
-#include "bank/preset_ops.h"
+#include "instance/engine.h"
+#include "editor/bank_panel.h"
+#include "instance/preset_ops.h"
 #include "editor/editor_bitmaps.h"
 #include "editor/editor_view.h"
 #include "tests/bank/bank_test_env.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 #include "engine/preset_record.h"
-#include "tests/host/plugin_host.h"
+#include "host/plugin_host.h"
 
 namespace editor_test {
 

@@ -2,7 +2,7 @@
 // modes and the calls that write nothing.
 #include <gtest/gtest.h>
 #include <limits>
-#include "engine/block_process.h"
+#include "instance/block_protocol.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/reference_reverb.h"
 
@@ -89,6 +89,80 @@ TEST(BlockProcess, MatchesTheModelForRandomRecords) {
         ScopedPath chosen(path);
         CompareWithModel(RandomRecord(3), special, 44100.0f, false);
         CompareWithModel(special, RandomRecord(5), 48000.0f, true);
+    }
+}
+
+// Both channels run in lockstep unless the buffers ask for one channel
+// after the other (an output that is the other channel's input or output,
+// one channel in place and the other not) or their phases differ (calls
+// without a right channel): every layout gives what the model gives when it
+// runs the left channel, then the right one, on the same buffers.
+TEST(BlockProcess, EveryBufferLayoutMatchesTheModel) {
+    struct Layout {
+        const char* name;
+        int inL, inR, outL, outR;  // buffers 0 and 1 start as input, 2 and 3 as earlier output
+        bool rightMissingSometimes;
+    };
+    const Layout layouts[] = {
+        {"separate", 0, 1, 2, 3, false},
+        {"both in place", 0, 1, 0, 1, false},
+        {"left in place only", 0, 1, 0, 3, false},
+        {"left output is the right input", 0, 1, 1, 3, false},
+        {"right output is the left input", 0, 1, 2, 0, false},
+        {"in place, swapped", 0, 1, 1, 0, false},
+        {"one output for both", 0, 1, 2, 2, false},
+        {"one input for both", 0, 0, 2, 3, false},
+        {"right missing in some calls", 0, 1, 2, 3, true},
+    };
+    const int callSizes[] = {1, 7, 30, 48, 333, 512, 4096, 5, 2, 64};
+    const int total = 20000;
+    for (int path : RunnablePaths()) {
+        ScopedPath chosen(path);
+        for (bool accumulate : {false, true}) {
+            for (const Layout& layout : layouts) {
+                SCOPED_TRACE(testing::Message() << PathName(path) << (accumulate ? ", accumulate, " : ", replace, ")
+                                                << layout.name);
+                std::vector<float> buffers[4] = {Noise(total, 31), Noise(total, 32), Noise(total, 33, 0.25f),
+                                                 Noise(total, 34, 0.25f)};
+                std::vector<float> model[4] = {buffers[0], buffers[1], buffers[2], buffers[3]};
+                BareEngine engine;
+                // The wet path heard from the first calls. The first record
+                // has one-sample colour filters and decay combs (the decay
+                // lines, a sample apart in length, wrap at different ticks)
+                // and a left pre-delay of 0 (each tick reads its own input).
+                PresetRecord first = RandomRecord(41), second = RandomRecord(42);
+                first.left.preDelay = 0.0f;
+                first.right.preDelay = 0.002f;
+                first.left.colorDelay = first.right.colorDelay = 1.0f;
+                first.left.decayDelay = first.right.decayDelay = 0.0f;
+                second.left.preDelay = 0.003f;
+                CopyInRecord(engine.engine, &first);
+                ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
+                Clear(engine.engine);
+                reference::Reverb reverb;
+                reference::Configure(reverb, 44100.0f, first);
+                reference::Clear(reverb);
+                int done = 0;
+                for (int call = 0; done < total; ++call) {
+                    const int n = std::min(callSizes[call % 10], total - done);
+                    if (call == 12) {
+                        CopyInRecord(engine.engine, &second);
+                        reference::SetRecord(reverb, second);
+                    }
+                    const bool right = !(layout.rightMissingSometimes && call % 3 == 0);
+                    auto at = [done](std::vector<float>* b, int i) { return b[i].data() + done; };
+                    (accumulate ? ProcessAccumulate : ProcessReplace)(
+                        &engine.engine, at(buffers, layout.inL), right ? at(buffers, layout.inR) : nullptr,
+                        at(buffers, layout.outL), at(buffers, layout.outR), n);
+                    reference::Process(reverb, at(model, layout.inL), right ? at(model, layout.inR) : nullptr,
+                                       at(model, layout.outL), at(model, layout.outR), n, accumulate);
+                    done += n;
+                }
+                for (int b = 0; b < 4; ++b)
+                    for (int j = 0; j < total; ++j)
+                        ASSERT_EQ(Bits(buffers[b][j]), Bits(model[b][j])) << "buffer " << b << ", sample " << j;
+            }
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // The coefficient update: delays from the record, gains with their guards.
 #include <gtest/gtest.h>
 #include <limits>
-#include "engine/block_process.h"
+#include "instance/block_protocol.h"
 #include "engine/coefficients.h"
 #include "tests/engine/engine_fixture.h"
 

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <random>
 #include <vector>
-#include "bank/engine.h"
+#include "instance/engine.h"
 #include "bank/factory_bank.h"
 #include "engine/block_path.h"
 #include "engine/delay_memory.h"
+#include "instance/block_protocol.h"
+#include "instance/reverb_state.h"
 #include "platform/memory.h"
 
 namespace testing_engine {

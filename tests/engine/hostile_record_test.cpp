@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
-#include "engine/block_process.h"
+#include "instance/block_protocol.h"
 #include "engine/coefficients.h"
 #include "engine/output_guard.h"
 #include "tests/engine/engine_fixture.h"

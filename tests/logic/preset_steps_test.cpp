@@ -2,7 +2,7 @@
 // of different sizes (the editor's window is not needed to show the rule).
 #include <gtest/gtest.h>
 #include "bank/bank_model.h"
-#include "bank/preset_ops.h"
+#include "instance/preset_ops.h"
 #include "editor/logic/preset_steps.h"
 
 namespace {

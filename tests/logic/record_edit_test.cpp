@@ -2,7 +2,7 @@
 // into the other while linked, through the Engine's current record.
 #include <gtest/gtest.h>
 #include <cstring>
-#include "bank/engine.h"
+#include "instance/engine.h"
 #include "editor/logic/control_table.h"
 #include "editor/logic/record_edit.h"
 #include "engine/param_index.h"

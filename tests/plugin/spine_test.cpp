@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 #include "engine/preset_record.h"
-#include "tests/host/plugin_host.h"
+#include "host/plugin_host.h"
 #if defined(_WIN32)
 #include <windows.h>
 #include "widgets/class_names.h"
@@ -155,12 +155,34 @@ TEST_F(SpineTest, TheParameterDoesNothing) {
 TEST_F(SpineTest, UnnamedOpcodesAnswerZeroAndNeverCrash) {
     AEffect* effect = NewEffect();
     for (int32_t opcode = 16; opcode < 80; ++opcode) {
-        if (opcode == effEditIdle || opcode == effIdentify || opcode == effGetChunk || opcode == effSetChunk) continue;
-        EXPECT_EQ(Dispatch(effect, opcode, 0, 0, nullptr, 0.0f), 0) << opcode;
+        if (opcode == effEditIdle || opcode == effIdentify || opcode == effGetChunk || opcode == effSetChunk ||
+            opcode == effGetVendorVersion)
+            continue;
+        EXPECT_EQ(Dispatch(effect, opcode, 0, 0, nullptr, 0.0f), 0) << opcode;  // the naming ones without a buffer too
     }
     for (int i = 0; i < 100; ++i) Dispatch(effect, effEditIdle);  // idle without an open editor
     EXPECT_EQ(Dispatch(effect, -7), 0);
     EXPECT_EQ(Dispatch(effect, 0x7fffffff), 0);
+}
+
+TEST_F(SpineTest, HostsGetOurNamesAndVersion) {
+    AEffect* effect = NewEffect();
+    const struct {
+        int32_t opcode;
+        const char* text;
+    } cases[] = {
+        {effGetEffectName, "Nimbo-V1"},
+        {effGetVendorString, "Quarn Audio"},
+        {effGetProductString, "Nimbo-V1 Stereo Reverb"},
+    };
+    for (const auto& c : cases) {
+        char text[65];
+        std::memset(text, '#', sizeof text);
+        EXPECT_EQ(Dispatch(effect, c.opcode, 0, 0, text), 1) << c.opcode;
+        EXPECT_STREQ(text, c.text) << c.opcode;
+        EXPECT_LT(std::strlen(text), c.opcode == effGetEffectName ? 32u : 64u);
+    }
+    EXPECT_EQ(Dispatch(effect, effGetVendorVersion), 1000);
 }
 
 TEST_F(SpineTest, EditorRectangle) {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
-#include "tests/host/plugin_host.h"
+#include "host/plugin_host.h"
 
 namespace {
 

@@ -3,11 +3,17 @@
 // output formats with their dither and clipping, the automatic tail.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sndfile.h>
+#include <dirent.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -61,8 +67,9 @@ protected:
     }
     std::string Path(const std::string& name) const { return dir + "/" + name; }
 
-    // Runs nimbo-render with the arguments; stdout and stderr into files.
-    Result Run(const std::vector<std::string>& args) {
+    // Starts nimbo-render with the arguments; stdout and stderr go to the
+    // descriptors given, or into files when they are -1.
+    pid_t Start(const std::vector<std::string>& args, int out = -1, int err = -1) {
         std::string program = ProgramFolder() + "/nimbo-render";
         std::vector<char*> argv;
         std::vector<std::string> all = {program};
@@ -71,19 +78,47 @@ protected:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, Path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, Path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid;
-        Result result{-1, "", ""};
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
+        if (out >= 0)
+            posix_spawn_file_actions_adddup2(&actions, out, 1);
+        else
+            posix_spawn_file_actions_addopen(&actions, 1, Path("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err >= 0)
+            posix_spawn_file_actions_adddup2(&actions, err, 2);
+        else
+            posix_spawn_file_actions_addopen(&actions, 2, Path("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    // Waits for it; the exit code (-1 when a signal ended it), its outputs
+    // and, when asked, what it used.
+    Result Finish(pid_t pid, struct rusage* usage = nullptr) {
+        Result result{-1, "", ""};
+        struct rusage ignored;
+        int status = 0;
+        if (pid > 0 && wait4(pid, &status, 0, usage ? usage : &ignored) == pid)
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.out = ReadText(Path("stdout.txt"));
         result.err = ReadText(Path("stderr.txt"));
         return result;
+    }
+
+    Result Run(const std::vector<std::string>& args) { return Finish(Start(args)); }
+
+    // The names in the scratch folder, the runs' own files left out.
+    std::vector<std::string> Listing() {
+        std::vector<std::string> names;
+        if (DIR* folder = opendir(dir.c_str())) {
+            while (dirent* entry = readdir(folder)) {
+                std::string name = entry->d_name;
+                if (name != "." && name != ".." && name != "stdout.txt" && name != "stderr.txt") names.push_back(name);
+            }
+            closedir(folder);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::string dir;
@@ -117,8 +152,10 @@ Sound ReadSound(const std::string& path) {
     sound.channels = info.channels;
     sound.format = info.format & SF_FORMAT_SUBMASK;
     sound.type = info.format & SF_FORMAT_TYPEMASK;
-    sound.samples.resize(static_cast<size_t>(info.frames * info.channels));
-    sf_readf_float(file, sound.samples.data(), info.frames);
+    // Read to the end: a stream's header may not know its length.
+    std::vector<float> block(4096 * static_cast<size_t>(info.channels));
+    for (sf_count_t got; (got = sf_readf_float(file, block.data(), 4096)) > 0;)
+        sound.samples.insert(sound.samples.end(), block.begin(), block.begin() + got * info.channels);
     sf_close(file);
     return sound;
 }
@@ -192,6 +229,38 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
     struct stat whole;
     ASSERT_EQ(stat(Path("cut.flac").c_str(), &whole), 0);
     ASSERT_EQ(truncate(Path("cut.flac").c_str(), whole.st_size / 2), 0);
+    // A WAV and an AIFF file cut 5000 frames short of the 8820 their headers declare.
+    for (const char* name : {"cut.wav", "cut.aif"}) {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 2;
+        info.format = (name[5] == 'w' ? SF_FORMAT_WAV : SF_FORMAT_AIFF) | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(Path(name).c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr);
+        sf_writef_float(file, noise.samples.data(), 8820);
+        sf_close(file);
+        ASSERT_EQ(stat(Path(name).c_str(), &whole), 0);
+        ASSERT_EQ(truncate(Path(name).c_str(), whole.st_size - 4 * 5000), 0);
+    }
+    WriteSound(Path("mono.wav"), Impulse(44100, 1, 0.2, SF_FORMAT_PCM_16));
+    // An Ogg Vorbis file cut short: its decoder cannot know the length, and
+    // renders what there is.
+    {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 2;
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        SNDFILE* file = sf_open(Path("cut.ogg").c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr);
+        for (int repeat = 0; repeat < 5; ++repeat) sf_writef_float(file, noise.samples.data(), 44100);
+        sf_close(file);
+        ASSERT_EQ(stat(Path("cut.ogg").c_str(), &whole), 0);
+        ASSERT_EQ(truncate(Path("cut.ogg").c_str(), whole.st_size / 2), 0);
+    }
+    ASSERT_EQ(mkdir(Path("a").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(Path("b").c_str(), 0755), 0);
+    WriteSound(Path("a/x.wav"), Impulse(44100, 2, 0.1, SF_FORMAT_PCM_16));
+    WriteSound(Path("b/x.wav"), Impulse(44100, 2, 0.1, SF_FORMAT_PCM_16));
 
     struct Case {
         std::vector<std::string> args;
@@ -203,6 +272,19 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
     const Case cases[] = {
         {{"--preset", "abc"}, 2, "--preset: 'abc' is not a preset number (1 to 73", ""},
         {{"--preset", "0"}, 2, "--preset: '0'", ""},
+        {{"--preset", "0", "--bank", Path("three.bnk")}, 2,
+         "--preset: '0' is not a preset number (1 up to the number of presets in the --bank file)", ""},
+        {{"--wet", "7"}, 2, "--wet: '7' is not a level (-512 to +6 dB)", ""},
+        {{"--dry=-600"}, 2, "--dry: '-600' is not a level (-512 to +6 dB)", ""},
+        {{"--gain", "loud"}, 2, "--gain: 'loud' is not a gain (-100 to +40 dB)", ""},
+        {{"--normalize=3"}, 2, "--normalize: '3' is not a peak level (-100 to 0 dBFS)", ""},
+        {{"--gain", "3", "--normalize"}, 2, "--gain and --normalize: give one of them", ""},
+        {{"--quiet=yes"}, 2, "--quiet takes no value", ""},
+        {{"--input", "", "--output", out}, 2, "--input: the file name is empty", out},
+        {{"--input", Path("six.wav"), Path("low.wav"), "--output", out}, 2, "--input: 2 files need --output-dir DIR",
+         out},
+        {{"--input", Path("a/x.wav"), Path("b/x.wav"), "--output-dir", Path("both")}, 2,
+         "--output-dir: two inputs would both be rendered to " + Path("both/x.wav"), Path("both/x.wav")},
         {{"--preset", "74"}, 2, "--preset: 74 is not a factory preset (1 to 73)", ""},
         {{"--bogus"}, 2, "unknown option '--bogus'", ""},
         {{"song.wav"}, 2, "'song.wav' is not an option: files go after --input, --output", ""},
@@ -222,6 +304,14 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
         {{"--bank", Path("not-a-bank.bnk"), "--list-presets"}, 1, "not-a-bank.bnk: not a bank file", ""},
         {{"--bank", Path("three.bnk"), "--preset", "4", "--input", Path("six.wav"), "--output", out}, 2,
          "--preset: 4 is not in", out},
+        {{"--input", Path("cut.wav"), "--output", out}, 1,
+         "cut.wav: the header declares 8820 frames but the file holds 3820 (the file is damaged or cut short)", out},
+        {{"--input", Path("cut.aif"), "--output", out}, 1,
+         "cut.aif: the header declares 8820 frames but the file holds 3820", out},
+        {{"--input", Path("six.wav"), "--bank", Path("missing.bnk"), "--output", out}, 1,
+         "missing.bnk: cannot open the bank file (No such file or directory)", out},
+        {{"--input", Path("six.wav"), "--plugin", Path("missing.so"), "--output", out}, 1,
+         "cannot load the plug-in " + Path("missing.so") + " (", out},
         {{"--input", Path("cut.flac"), "--output", out}, 1,
          "of the 44100 frames it declares could be read (the file is damaged or cut short)", out},
         {{"--input", Path("six.wav"), "--output", Path("six.wav")}, 2,
@@ -238,7 +328,11 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
          ""},
         {{"--chunk", Path("escapes.chunk"), "--input", Path("six.wav"), "--output", out, "--tail", "0"}, 0,
          "out:preset \"" + std::string(23, '?') + "\")", ""},
+        {{"--input", Path("cut.ogg"), "--output", out, "--tail", "0"}, 0, "cut.ogg holds Vorbis samples", ""},
+        {{"--input", Path("mono.wav"), "--output", out, "--tail", "0"}, 0,
+         "mono.wav is mono: it feeds both inputs of the plug-in", ""},
         {{"--list-presets"}, 0, "out:73  R1 Cavern 1", ""},
+        {{"--version"}, 0, "out:nimbo-render 1.0.0 (libsndfile-", ""},
         {{"--list-presets", "--bank", Path("three.bnk")}, 0, "out:  2  R1 Large Room 2 lake", ""},
         {{"--help"}, 0, "out:exit codes: 0 done, 1 a file failed, 2 a bad argument", ""},
     };
@@ -248,6 +342,7 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
         SCOPED_TRACE(line);
         Result result = Run(c.args);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(result.err.find("9223372036854775807"), std::string::npos) << result.err;  // an unknown length
         if (c.message.rfind("out:", 0) == 0) {
             EXPECT_NE(result.out.find(c.message.substr(4)), std::string::npos) << result.out;
         } else {
@@ -429,24 +524,369 @@ TEST_F(Render, KeepsTheInputsFormatDithersSixteenBitsAndClipsWithoutWrapping) {
     }
 }
 
-TEST_F(Render, AnAutomaticTailEndsOneQuietSecondAfterTheSoundHasDied) {
+// The default tail: until the output has stayed 90 dB below the input's peak
+// for a second, then cut one second after the last louder frame. Every
+// factory preset ends in silence this way, well before the 60 s cap.
+TEST_F(Render, TheDefaultTailEndsOneQuietSecondAfterTheSoundHasDiedOnEveryFactoryPreset) {
     WriteSound(Path("in.wav"), Impulse(44100, 2, 0.5, SF_FORMAT_FLOAT));
-    for (int preset : {1, 73}) {  // a short plate and the longest hall
+    const float floor = 0.5f * std::pow(10.0f, -90.0f / 20.0f);
+    size_t longest = 0;
+    for (int preset = 1; preset <= kFactoryPresetCount; ++preset) {
         SCOPED_TRACE(preset);
-        Result result = Run({"--input", Path("in.wav"), "--output", Path("out.wav"), "--preset", std::to_string(preset),
-                             "--tail", "auto"});
+        Result result = Run({"--input", Path("in.wav"), "--output", Path("out.wav"), "--preset", std::to_string(preset)});
         ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err.find("automatic tail ends"), std::string::npos) << result.err;
         Sound out = ReadSound(Path("out.wav"));
-        ASSERT_GT(out.Frames(), static_cast<size_t>(1.0 * 44100));
-        ASSERT_LT(out.Frames(), static_cast<size_t>(60.5 * 44100));
-        // The last second stays below -90 dBFS; the 10 ms before it do not.
-        const float floor = std::pow(10.0f, -90.0f / 20.0f);
+        ASSERT_GE(out.Frames(), static_cast<size_t>(0.5 * 44100));  // never shorter than the input
+        ASSERT_LT(out.Frames(), static_cast<size_t>(30 * 44100));
+        longest = std::max(longest, out.Frames());
+        // The last second stays below the floor; the 10 ms before it do not.
         const size_t end = out.samples.size(), second = 2 * 44100, window = 2 * 441;
         float lastSecond = 0.0f, before = 0.0f;
         for (size_t i = end - second; i < end; ++i) lastSecond = std::max(lastSecond, std::fabs(out.samples[i]));
         for (size_t i = end - second - window; i < end - second; ++i) before = std::max(before, std::fabs(out.samples[i]));
         EXPECT_LT(lastSecond, floor);
         EXPECT_GE(before, floor);
+    }
+    EXPECT_GT(longest, static_cast<size_t>(6 * 44100));  // the long halls ring for seconds
+}
+
+std::string Bytes(const std::string& path) { return ReadText(path); }
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Every byte from a descriptor until its writer closes it.
+std::string Drain(int descriptor) {
+    std::string bytes;
+    char buffer[65536];
+    for (ssize_t got; (got = read(descriptor, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    return bytes;
+}
+
+// The output may be any path: only a regular file (or a new name) is ever
+// replaced, a link's file rather than the link, and never a file the render
+// reads; no temporary file outlives a run.
+TEST_F(Render, NeverReplacesOrChangesAFileOtherThanTheRegularOutput) {
+    WriteSound(Path("in.wav"), Impulse(44100, 2, 0.2, SF_FORMAT_PCM_16));
+    WriteThreePresetBank(Path("three.bnk"));
+    PresetRecord record;
+    BuildFactoryRecord(FactoryEntry(2), &record);
+    WriteBytes(Path("p.chunk"), &record, sizeof record);
+    const std::string plugin = Bytes(ProgramFolder() + "/Nimbo-V1.so");
+    WriteBytes(Path("plugin.so"), plugin.data(), plugin.size());
+    Sound noise{44100, 2, SF_FORMAT_PCM_16, std::vector<float>(2 * 44100)};
+    for (size_t i = 0; i < noise.samples.size(); ++i) noise.samples[i] = 0.3f * std::sin(0.37f * i * i);
+    WriteSound(Path("cut.flac"), noise);
+    struct stat whole;
+    ASSERT_EQ(stat(Path("cut.flac").c_str(), &whole), 0);
+    ASSERT_EQ(truncate(Path("cut.flac").c_str(), whole.st_size / 2), 0);
+    ASSERT_EQ(mkdir(Path("folder").c_str(), 0755), 0);
+    ASSERT_EQ(Run({"--input", Path("in.wav"), "--output", Path("reference.wav"), "--tail", "0.5"}).exitCode, 0);
+    const Sound reference = ReadSound(Path("reference.wav"));
+    ASSERT_GT(reference.Frames(), 0u);
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;  // besides --tail 0.5
+        int exitCode;
+        std::string message;
+        std::string untouched;  // a file whose bytes and mode stay as they were
+        std::string rendered;   // a file that holds the render afterwards
+    };
+    const Case cases[] = {
+        {"a link to a file: the file is replaced, the link kept", {"--input", Path("in.wav"), "--output", Path("link.wav")},
+         0, "", "", Path("target.wav")},
+        {"a write-protected file", {"--input", Path("in.wav"), "--output", Path("protected.wav")}, 1,
+         "protected.wav: the file is write-protected (mode 0444), so it was not replaced", Path("protected.wav"), ""},
+        {"the input through a hard link", {"--input", Path("in.wav"), "--output", Path("hard.wav")}, 2,
+         "is the --input file", Path("in.wav"), ""},
+        {"the input through a symbolic link", {"--input", Path("in.wav"), "--output", Path("soft.wav")}, 2,
+         "is the --input file", Path("in.wav"), ""},
+        {"the bank", {"--input", Path("in.wav"), "--bank", Path("three.bnk"), "--output", Path("three.bnk")}, 2,
+         "is the --bank file", Path("three.bnk"), ""},
+        {"the chunk", {"--input", Path("in.wav"), "--chunk", Path("p.chunk"), "--output", Path("p.chunk")}, 2,
+         "is the --chunk file", Path("p.chunk"), ""},
+        {"the plug-in", {"--input", Path("in.wav"), "--plugin", Path("plugin.so"), "--output", Path("plugin.so")}, 2,
+         "is the --plugin file", Path("plugin.so"), ""},
+        {"a link to nothing", {"--input", Path("in.wav"), "--output", Path("dangling.wav")}, 2,
+         "dangling.wav is a link to nothing", "", ""},
+        {"a folder", {"--input", Path("in.wav"), "--output", Path("folder")}, 2, "folder is a folder", "", ""},
+        {"a render that fails part-way", {"--input", Path("cut.flac"), "--output", Path("new.wav")}, 1,
+         "frames it declares could be read", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Fresh fixtures for each case.
+        for (const char* name : {"link.wav", "target.wav", "protected.wav", "hard.wav", "soft.wav", "dangling.wav"})
+            std::remove(Path(name).c_str());
+        WriteBytes(Path("target.wav"), "old", 3);
+        ASSERT_EQ(chmod(Path("target.wav").c_str(), 0640), 0);
+        ASSERT_EQ(symlink(Path("target.wav").c_str(), Path("link.wav").c_str()), 0);
+        WriteBytes(Path("protected.wav"), "keep", 4);
+        ASSERT_EQ(chmod(Path("protected.wav").c_str(), 0444), 0);
+        ASSERT_EQ(link(Path("in.wav").c_str(), Path("hard.wav").c_str()), 0);
+        ASSERT_EQ(symlink(Path("in.wav").c_str(), Path("soft.wav").c_str()), 0);
+        ASSERT_EQ(symlink(Path("gone.wav").c_str(), Path("dangling.wav").c_str()), 0);
+        const std::string before = c.untouched.empty() ? "" : Bytes(c.untouched);
+        const mode_t modeBefore = c.untouched.empty() ? 0 : ModeOf(c.untouched);
+
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--tail", "0.5"});
+        Result result = Run(args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        if (!c.untouched.empty()) {
+            EXPECT_TRUE(Bytes(c.untouched) == before);
+            EXPECT_EQ(ModeOf(c.untouched), modeBefore);
+        }
+        if (!c.rendered.empty()) {
+            EXPECT_EQ(ReadSound(c.rendered).samples, reference.samples);
+            EXPECT_EQ(ModeOf(c.rendered), 0640u);  // the replaced file's mode
+            struct stat link;
+            ASSERT_EQ(lstat(Path("link.wav").c_str(), &link), 0);
+            EXPECT_TRUE(S_ISLNK(link.st_mode));
+        }
+        EXPECT_FALSE(Exists(Path("gone.wav")));
+        EXPECT_FALSE(Exists(Path("new.wav")));
+        for (const std::string& name : Listing()) EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
+    }
+}
+
+// "-", a FIFO and a character device are written in place as a stream; what a
+// reader gets from the pipe holds the same samples as the file would.
+TEST_F(Render, WritesWavAndFlacToAPipeWithTheSamplesOfAFile) {
+    WriteSound(Path("in.wav"), Impulse(44100, 2, 0.3, SF_FORMAT_PCM_24));
+    struct Case {
+        const char* output;  // "-" or the name of a FIFO
+        const char* fileName;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"-", "file.wav", {"--tail", "0.5", "--format", "pcm16"}},  // the length known in advance
+        {"-", "file.wav", {"--format", "float"}},                    // the automatic tail: not known
+        {"fifo", "file.wav", {"--tail", "1"}},
+        {"fifo.flac", "file.flac", {"--tail", "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.output << " " << c.args[1]);
+        std::vector<std::string> args = {"--input", Path("in.wav"), "--output", Path(c.fileName)};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ASSERT_EQ(Run(args).exitCode, 0);
+        const Sound file = ReadSound(Path(c.fileName));
+
+        args[3] = std::string(c.output) == "-" ? "-" : Path(c.output);
+        std::string streamed;
+        pid_t pid;
+        if (std::string(c.output) == "-") {
+            int ends[2];
+            ASSERT_EQ(pipe(ends), 0);
+            pid = Start(args, ends[1]);
+            close(ends[1]);
+            streamed = Drain(ends[0]);
+            close(ends[0]);
+        } else {
+            std::remove(Path(c.output).c_str());
+            ASSERT_EQ(mkfifo(Path(c.output).c_str(), 0644), 0);
+            pid = Start(args);
+            const int reader = open(Path(c.output).c_str(), O_RDONLY);
+            ASSERT_GE(reader, 0);
+            streamed = Drain(reader);
+            close(reader);
+        }
+        Result result = Finish(pid);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        if (std::string(c.output) == "-") {
+            EXPECT_NE(result.err.find("wrote the standard output"), std::string::npos) << result.err;
+        } else {
+            struct stat info;
+            ASSERT_EQ(lstat(Path(c.output).c_str(), &info), 0);
+            EXPECT_TRUE(S_ISFIFO(info.st_mode));  // still the pipe, nothing renamed over it
+        }
+        const std::string copy = Path(std::string("streamed") + (c.fileName[5] == 'f' ? ".flac" : ".wav"));
+        WriteBytes(copy, streamed.data(), streamed.size());
+        const Sound got = ReadSound(copy);
+        EXPECT_EQ(got.type, file.type);
+        EXPECT_EQ(got.format, file.format);
+        EXPECT_EQ(got.rate, 44100);
+        EXPECT_GT(file.Frames(), 44100u / 2);
+        EXPECT_EQ(got.samples, file.samples);
+    }
+    // A device, too, is written to rather than replaced.
+    Result toNull = Run({"--input", Path("in.wav"), "--output", "/dev/null", "--tail", "0"});
+    EXPECT_EQ(toNull.exitCode, 0) << toNull.err;
+    struct stat null;
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
+}
+
+// Stopped in the middle of a render, the renderer leaves no file behind.
+TEST_F(Render, RemovesItsTemporaryFileWhenStopped) {
+    // Ten minutes at 8000 Hz: resampled both ways, a render of many seconds.
+    Sound phone{8000, 1, SF_FORMAT_PCM_16, std::vector<float>(8000 * 600)};
+    for (size_t i = 0; i < phone.samples.size(); ++i) phone.samples[i] = 0.3f * std::sin(0.01f * i);
+    WriteSound(Path("phone.wav"), phone);
+    for (int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        pid_t pid = Start({"--input", Path("phone.wav"), "--output", Path("out.wav")});
+        bool writing = false;
+        for (int wait = 0; wait < 2000 && !writing; ++wait) {
+            for (const std::string& name : Listing()) writing = writing || name.find("out.wav.partial-") == 0;
+            if (!writing) usleep(5000);
+        }
+        ASSERT_TRUE(writing);
+        kill(pid, signalNumber);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
+        EXPECT_EQ(Listing(), std::vector<std::string>({"phone.wav"}));
+    }
+}
+
+// --wet and --dry set the record's levels as the editor's knobs would (the
+// magnitude from the dB, the sign kept); --gain and --normalize scale what
+// the render gives.
+TEST_F(Render, LevelFlagsActAsTheRecordsOwnLevelsAndScaleTheOutput) {
+    Sound in{44100, 2, SF_FORMAT_FLOAT, std::vector<float>(2 * 8820)};
+    for (size_t i = 0; i < in.samples.size(); ++i) in.samples[i] = 0.4f * std::sin(0.05f * i) * (i < 4000 ? 1.0f : 0.0f);
+    WriteSound(Path("in.wav"), in);
+    PresetRecord base;
+    BuildFactoryRecord(FactoryEntry(20), &base);
+    base.left.wetLevel = base.right.wetLevel = -0.5f;  // polarity switched
+    WriteBytes(Path("base.chunk"), &base, sizeof base);
+    auto render = [&](const std::string& chunk, std::vector<std::string> flags) {
+        std::vector<std::string> args = {"--input", Path("in.wav"), "--output", Path("out.wav"), "--chunk", chunk,
+                                         "--tail", "1"};
+        args.insert(args.end(), flags.begin(), flags.end());
+        Result result = Run(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return ReadSound(Path("out.wav")).samples;
+    };
+    const std::vector<float> unity = render(Path("base.chunk"), {});
+
+    struct LevelCase {
+        std::vector<std::string> flags;
+        float wet, dry;  // what the record then holds
+    };
+    const LevelCase levels[] = {
+        {{"--wet", "-3"}, -0.70794576f, 0.70794576f},
+        {{"--dry=-6"}, -0.5f, 0.50118723f},
+        {{"--wet", "6", "--dry", "-512"}, -1.9952623f, 2.5118864e-26f},
+    };
+    for (const LevelCase& c : levels) {
+        SCOPED_TRACE(c.flags[0]);
+        PresetRecord expected = base;
+        expected.left.wetLevel = expected.right.wetLevel = c.wet;
+        expected.left.dryLevel = expected.right.dryLevel = c.dry;
+        WriteBytes(Path("expected.chunk"), &expected, sizeof expected);
+        const std::vector<float> flagged = render(Path("base.chunk"), c.flags);
+        EXPECT_EQ(flagged, render(Path("expected.chunk"), {}));
+        EXPECT_NE(flagged, unity);
+    }
+
+    float unityPeak = 0.0f;
+    for (float x : unity) unityPeak = std::max(unityPeak, std::fabs(x));
+    struct GainCase {
+        std::vector<std::string> flags;
+        float gain;
+    };
+    const GainCase gains[] = {
+        {{"--gain", "6"}, static_cast<float>(std::pow(10.0, 6.0 / 20.0))},
+        {{"--gain=-20.5"}, static_cast<float>(std::pow(10.0, -20.5 / 20.0))},
+        {{"--normalize"}, static_cast<float>(std::pow(10.0, -1.0 / 20.0) / unityPeak)},
+        {{"--normalize", "-6"}, static_cast<float>(std::pow(10.0, -6.0 / 20.0) / unityPeak)},
+    };
+    for (const GainCase& c : gains) {
+        SCOPED_TRACE(c.flags[0]);
+        const std::vector<float> scaled = render(Path("base.chunk"), c.flags);
+        ASSERT_EQ(scaled.size(), unity.size());
+        for (size_t i = 0; i < unity.size(); ++i) ASSERT_EQ(scaled[i], unity[i] * c.gain) << i;
+    }
+    const std::vector<float> normalized = render(Path("base.chunk"), {"--normalize"});
+    float peak = 0.0f;
+    for (float x : normalized) peak = std::max(peak, std::fabs(x));
+    EXPECT_NEAR(20.0 * std::log10(peak), -1.0, 1e-5);
+}
+
+// Several inputs in one command: one output each under --output-dir, named
+// from its input, the same as rendering it alone; a file that fails does not
+// stop the others.
+TEST_F(Render, RendersEachInputOfABatchUnderItsOwnName) {
+    WriteSound(Path("a.wav"), Impulse(44100, 2, 0.2, SF_FORMAT_PCM_16));
+    WriteSound(Path("b.flac"), Impulse(22050, 1, 0.3, SF_FORMAT_PCM_24));
+    WriteSound(Path("c.data"), Impulse(48000, 2, 0.1, SF_FORMAT_FLOAT));
+    Result result = Run({"--input", Path("a.wav"), Path("missing.wav"), Path("b.flac"), Path("c.data"),
+                         "--output-dir", Path("wet"), "--preset", "30", "--tail", "0.5"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("missing.wav: cannot open it as a sound file (No such file or directory)"),
+              std::string::npos)
+        << result.err;
+    for (const char* name : {"a.wav", "b.flac", "c.data"}) {
+        SCOPED_TRACE(name);
+        const std::string output = Path("wet/") + (std::string(name) == "c.data" ? "c.wav" : name);
+        Sound batch = ReadSound(output);
+        ASSERT_EQ(Run({"--input", Path(name), "--output", Path("alone.") + output.substr(output.rfind('.') + 1),
+                       "--preset", "30", "--tail", "0.5"})
+                      .exitCode,
+                  0);
+        Sound alone = ReadSound(Path("alone.") + output.substr(output.rfind('.') + 1));
+        EXPECT_GT(batch.Frames(), 0u);
+        EXPECT_EQ(batch.samples, alone.samples);
+        EXPECT_EQ(batch.rate, alone.rate);
+    }
+    EXPECT_FALSE(Exists(Path("wet/missing.wav")));
+}
+
+// A long file is streamed: the renderer's peak memory stays a few MB
+// whatever the length (holding this one whole, at the render rate, would
+// take hundreds), and a terminal gets a progress line unless --quiet.
+TEST_F(Render, StreamsALongFileInBoundedMemoryWithAProgressLineOnATerminal) {
+    Sound phone{8000, 1, SF_FORMAT_PCM_16, std::vector<float>(8000 * 120)};
+    for (size_t i = 0; i < phone.samples.size(); ++i) phone.samples[i] = 0.3f * std::sin(0.02f * i);
+    WriteSound(Path("long.wav"), phone);
+    struct Case {
+        bool quiet;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.quiet ? "quiet" : "progress");
+        const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+        ASSERT_EQ(grantpt(terminal), 0);
+        ASSERT_EQ(unlockpt(terminal), 0);
+        const int side = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+        ASSERT_GE(side, 0);
+        std::vector<std::string> args = {"--input", Path("long.wav"), "--output", Path("out.wav"), "--tail", "0"};
+        if (c.quiet) args.push_back("--quiet");
+        pid_t pid = Start(args, -1, side);
+        close(side);
+        // Read the terminal while it runs, so that it never waits on us.
+        std::string shown;
+        fcntl(terminal, F_SETFL, O_NONBLOCK);
+        struct rusage usage;
+        int status = 0;
+        for (;;) {
+            char buffer[4096];
+            ssize_t got;
+            while ((got = read(terminal, buffer, sizeof buffer)) > 0) shown.append(buffer, static_cast<size_t>(got));
+            if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
+            usleep(20000);
+        }
+        close(terminal);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+        EXPECT_EQ(ReadSound(Path("out.wav")).Frames(), phone.samples.size());
+        EXPECT_LT(usage.ru_maxrss, 50 * 1024) << "KB";
+        if (c.quiet) {
+            EXPECT_EQ(shown.find("long.wav:"), std::string::npos) << shown;
+        } else {
+            EXPECT_NE(shown.find("\r\033[Knimbo-render: long.wav: "), std::string::npos) << shown;
+            EXPECT_NE(shown.find(" of 2:00 ("), std::string::npos) << shown;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // call-out, the capture's end, leak-free off-screen painting and dialogs from
 // templates, on a small control of the test's own built like the library's.
 #include <cstdint>
+#include <vector>
 #include "tests/widgets/widget_fixture.h"
 
 using namespace widget_test;
@@ -77,14 +78,15 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void RegisterProbe() {
+// A window class with the control's slot 0, registered once per program.
+void RegisterProbeClass(const char* name, WNDPROC procedure) {
     WNDCLASSA existing;
-    if (GetClassInfoA(GetModuleHandleA(nullptr), kProbeClass, &existing)) return;
+    if (GetClassInfoA(GetModuleHandleA(nullptr), name, &existing)) return;
     WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = ProbeProc;
+    windowClass.lpfnWndProc = procedure;
     windowClass.cbWndExtra = sizeof(LONG_PTR);
     windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = kProbeClass;
+    windowClass.lpszClassName = name;
     RegisterClassA(&windowClass);
 }
 
@@ -140,7 +142,7 @@ class ControlState : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        RegisterProbe();
+        RegisterProbeClass(kProbeClass, ProbeProc);
     }
     HWND CreateProbe(ProbeState* record) {
         return TQ2CTL_CreateControl(kProbeClass, owner, 12, 10, 20, 40, 30, record);
@@ -239,4 +241,152 @@ TEST_F(ControlState, DialogsFromTemplatesGetTheirParameter) {
     EXPECT_EQ(TQ2CTL_StillThereAt(dialog, DWLP_USER, reinterpret_cast<void*>(77)), 0);
 
     EXPECT_EQ(TQ2CTL_RunTemplateDialog(GetModuleHandleA(nullptr), owner, WS_POPUP | DS_MODALFRAME, EndAtOnce, 5), 6);
+}
+
+// ---- The common life of a control, on a kind of the test's own ----------------------
+
+namespace {
+
+const char* const kKindProbeClass = "ControlKindProbe";
+
+struct KindProbeState : ControlHeader {
+    int dragging;
+};
+
+// What the kind's functions saw and what they are told to do.
+struct KindLog {
+    int starts = 0, stops = 0, inputEnds = 0;
+    std::vector<UINT> own;  // the messages that reached the control's own function
+    int startAnswer = 1;
+    int destroyInStart = 0;
+    int destroyInInputEnd = 0;
+} kindLog;
+
+int ProbeStart(HWND window, ControlHeader*, const CREATESTRUCTA*) {
+    ++kindLog.starts;
+    if (kindLog.destroyInStart) DestroyWindow(window);
+    return kindLog.startAnswer;
+}
+void ProbeStop(HWND, ControlHeader*) { ++kindLog.stops; }
+void ProbeInputEnd(HWND window, ControlHeader* control) {
+    ++kindLog.inputEnds;
+    static_cast<KindProbeState*>(control)->dragging = 0;
+    if (kindLog.destroyInInputEnd) DestroyWindow(window);  // as an owner told of the drag's end may
+}
+void ProbePaint(HWND, ControlHeader*, HDC dc, int width, int height) {
+    RECT all = {0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+LRESULT ProbeOwn(HWND window, ControlHeader* control, UINT message, WPARAM wParam, LPARAM lParam) {
+    kindLog.own.push_back(message);
+    if (message == PROBE_DRAG) {
+        static_cast<KindProbeState*>(control)->dragging = 1;
+        TQ2CTL_BeginCapture(window);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+ControlKind probeKind = {sizeof(KindProbeState), ProbeOwn, ProbeStart, ProbeStop, ProbeInputEnd, ProbePaint, 0, 0};
+
+LRESULT CALLBACK KindProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return TQ2CTL_ControlProc(&probeKind, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+class ControlKindTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        RegisterProbeClass(kKindProbeClass, KindProbeProc);
+        kindLog = KindLog();
+        probeKind.flags = 0;
+        probeKind.dialogCode = 0;
+    }
+    HWND Build() {
+        KindProbeState record = {};
+        return TQ2CTL_BuildControl(kKindProbeClass, WS_VSCROLL, owner, 21, 15, 25, 60, 40, &record);
+    }
+    static KindProbeState* State(HWND probe) { return TQ2CTL_ControlState<KindProbeState>(probe); }
+    // None of the messages the common life answers reached the control's own function.
+    static void ExpectOnlyOwnMessages() {
+        for (UINT message : kindLog.own) {
+            for (UINT common : {WM_CREATE, WM_DESTROY, WM_NCDESTROY, WM_PAINT, WM_ERASEBKGND, WM_CAPTURECHANGED,
+                                WM_SETFOCUS, WM_KILLFOCUS, WM_GETDLGCODE, WM_COMMAND})
+                EXPECT_NE(message, common);
+        }
+    }
+};
+
+TEST_F(ControlKindTest, TheBuilderFillsTheHeaderAndTheLifeFreesWhatStartMade) {
+    HWND probe = Build();
+    ASSERT_NE(probe, nullptr);
+    const KindProbeState* state = State(probe);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->owner, owner);
+    EXPECT_EQ(state->self, probe);
+    EXPECT_EQ(state->x, 15);
+    EXPECT_EQ(state->y, 25);
+    EXPECT_EQ(state->width, 60);
+    EXPECT_EQ(state->height, 40);
+    EXPECT_EQ(state->id, 21);
+    EXPECT_EQ(state->enabled, 1);
+    EXPECT_EQ(state->focused, 0);
+    EXPECT_EQ(GetDlgCtrlID(probe), 21);
+    EXPECT_NE(GetWindowLongA(probe, GWL_STYLE) & WS_VSCROLL, 0);
+    EXPECT_EQ(kindLog.starts, 1);
+    DestroyWindow(probe);
+    EXPECT_EQ(kindLog.stops, 1);
+    ExpectOnlyOwnMessages();
+
+    // A start that fails, or that destroys the control itself: no control,
+    // and what it made is freed once.
+    struct FailCase {
+        int answer, destroyInside;
+    } cases[] = {{0, 0}, {0, 1}, {1, 1}};
+    for (const FailCase& c : cases) {
+        kindLog = KindLog();
+        kindLog.startAnswer = c.answer;
+        kindLog.destroyInStart = c.destroyInside;
+        EXPECT_EQ(Build(), nullptr) << c.answer << c.destroyInside;
+        EXPECT_EQ(kindLog.stops, 1) << c.answer << c.destroyInside;
+    }
+}
+
+TEST_F(ControlKindTest, CaptureLossAndDisablingEndTheInputAndFocusFollowsTheFlags) {
+    probeKind.flags = CONTROL_ENABLE_COMMANDS | CONTROL_REDRAW_ON_FOCUS;
+    probeKind.dialogCode = DLGC_WANTARROWS;
+    HWND probe = Build();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(SendMessageA(probe, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
+
+    SendMessageA(probe, PROBE_DRAG, 0, 0);
+    SetCapture(owner);  // another window takes the mouse
+    EXPECT_EQ(kindLog.inputEnds, 1);
+    EXPECT_EQ(State(probe)->dragging, 0);
+    ReleaseCapture();
+
+    SendMessageA(probe, WM_COMMAND, TQ2CTL_CMD_DISABLE, 0);
+    EXPECT_EQ(State(probe)->enabled, 0);
+    EXPECT_EQ(kindLog.inputEnds, 2);
+    SendMessageA(probe, WM_COMMAND, TQ2CTL_CMD_DISABLE, 0);  // already disabled: nothing ends
+    SendMessageA(probe, WM_COMMAND, TQ2CTL_CMD_ENABLE, 0);
+    EXPECT_EQ(State(probe)->enabled, 1);
+    EXPECT_EQ(kindLog.inputEnds, 2);
+    ExpectOnlyOwnMessages();
+
+    ValidateRect(probe, nullptr);
+    SetFocus(probe);
+    EXPECT_EQ(State(probe)->focused, 1);
+    EXPECT_TRUE(GetUpdateRect(probe, nullptr, FALSE));  // the focus mark is drawn anew
+    SetFocus(owner);
+    EXPECT_EQ(State(probe)->focused, 0);
+
+    // Disabling ends the input, whose owner destroys the control: the life
+    // touches nothing afterwards.
+    kindLog.destroyInInputEnd = 1;
+    SendMessageA(probe, WM_COMMAND, TQ2CTL_CMD_DISABLE, 0);
+    EXPECT_FALSE(IsWindow(probe));
+    EXPECT_EQ(kindLog.stops, 1);
 }

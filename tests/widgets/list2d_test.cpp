@@ -1,5 +1,4 @@
-// The 2D list under Wine, created with CreateWindowExA and its creation
-// record: the rows it asks for, the selection by clicks and keys, and the
+// The 2D list under Wine, made by its builder: the rows it asks for, the selection by clicks and keys, and the
 // scroll bar.
 #include <vector>
 #include "tests/widgets/widget_fixture.h"
@@ -24,10 +23,7 @@ int RowCallback(void*, int code, RowDrawRecord* record) {
 class List2D : public WidgetTest {
 protected:
     HWND Make(int items, int rowHeight, int height = 100) {
-        List2DState record = TQ2CTL_2DListRecord(owner, 60, items, rowHeight, RowCallback, nullptr);
-        return CreateWindowExA(0, TQ2CTL_CLASS_2DLIST, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 10, 10, 150, height,
-                               owner, reinterpret_cast<HMENU>(static_cast<INT_PTR>(60)), TQ2CTL_ModuleInstance(),
-                               &record);
+        return TQ2CTL_Create2DList(owner, 60, 0, 10, 10, 150, height, items, rowHeight, RowCallback, nullptr);
     }
     void SetUp() override {
         WidgetTest::SetUp();

@@ -1,5 +1,4 @@
-// The Vgrid as a control on its own: created with CreateWindowExA and a
-// creation record, driven by mouse and scroll messages, watched through its
+// The Vgrid as a control on its own: made by its builder, driven by mouse and scroll messages, watched through its
 // callbacks and its cells.
 #include <cmath>
 #include <cstring>
@@ -123,21 +122,11 @@ protected:
 
     HWND NewGrid(DWORD bars = WS_HSCROLL | WS_VSCROLL, int logicalWidth = kLogicalWidth,
                  int logicalHeight = kLogicalHeight) {
-        VgridState record = {};
-        record.owner = owner;
-        record.x = 10;
-        record.y = 10;
-        record.id = 7;
-        record.mainCallback = Record;
-        record.logicalWidth = logicalWidth;
-        record.logicalHeight = logicalHeight;
         RECT frame = {0, 0, kClientWidth, kClientHeight};
         AdjustWindowRectEx(&frame, WS_CHILD | bars, FALSE, 0);
-        record.width = frame.right - frame.left + (bars & WS_VSCROLL ? GetSystemMetrics(SM_CXVSCROLL) : 0);
-        record.height = frame.bottom - frame.top + (bars & WS_HSCROLL ? GetSystemMetrics(SM_CYHSCROLL) : 0);
-        return CreateWindowExA(0, TQ2CTL_CLASS_VGRID, "", WS_CHILD | WS_VISIBLE | bars, record.x, record.y,
-                               record.width, record.height, owner, reinterpret_cast<HMENU>(7),
-                               GetModuleHandleA(nullptr), &record);
+        const int width = frame.right - frame.left + (bars & WS_VSCROLL ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+        const int height = frame.bottom - frame.top + (bars & WS_HSCROLL ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+        return TQ2CTL_CreateVgrid(owner, 7, 10, 10, width, height, bars, logicalWidth, logicalHeight, Record);
     }
 
     // Paints the grid again and gives the cells' corners seen by code 3.

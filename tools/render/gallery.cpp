@@ -6,17 +6,24 @@
 #include "bank/factory_bank.h"
 #include "tools/render/decay_plot.h"
 #include "tools/render/plugin_render.h"
+#include "tools/rt60/listening_checks.h"
 
 namespace {
 
 const int kRate = 44100;
-const double kResponseSeconds = 20.0;  // the longest factory tails last about 10 s
+const double kResponseSeconds = 20.0;  // the longest factory tails fall 60 dB in about 13 s
 const double kFloorDb = -90.0;
 
 struct PresetDecay {
     std::string name;
     DecayCurve left, right;
+    EchoDensity densityLeft, densityRight;
+    double tailCorrelation;
 };
+
+std::string Flags(const PresetDecay& decay) {
+    return ListeningFlags(decay.densityLeft, decay.densityRight, decay.tailCorrelation);
+}
 
 // One cell of the sheet: the preset's name and RT60, both channels' decay
 // curves on the axes every cell shares (0 to 20 s, 0 to -90 dB).
@@ -46,10 +53,16 @@ void DrawCell(cairo_t* cr, const PresetDecay& decay, int number, double x0, doub
     cairo_move_to(cr, left, y0 + 16);
     cairo_show_text(cr, label);
     cairo_set_font_size(cr, 10);
-    std::snprintf(label, sizeof label, "RT60 L %.2f s  R %.2f s", decay.left.rt60, decay.right.rt60);
+    std::snprintf(label, sizeof label, "RT60 L %.2f s  R %.2f s  corr %.2f", decay.left.rt60, decay.right.rt60,
+                  decay.tailCorrelation);
     cairo_set_source_rgb(cr, 0.7, 0.72, 0.75);
     cairo_move_to(cr, left, y0 + 29);
     cairo_show_text(cr, label);
+    if (!Flags(decay).empty()) {  // a listening check failed: a red mark in the corner
+        cairo_set_source_rgb(cr, 0.95, 0.25, 0.2);
+        cairo_rectangle(cr, right - 8, y0 + 8, 8, 8);
+        cairo_fill(cr);
+    }
 
     cairo_set_line_width(cr, 1.4);
     const DecayCurve* curves[2] = {&decay.left, &decay.right};
@@ -101,7 +114,10 @@ int WriteFactoryGallery(const PluginLibrary& library, const std::string& dir, st
             *error = "the plug-in made no effect";
             return 0;
         }
-        decays.push_back(PresetDecay{record.name, AnalyseDecay(response.left, kRate), AnalyseDecay(response.right, kRate)});
+        decays.push_back(PresetDecay{record.name, AnalyseDecay(response.left, kRate),
+                                     AnalyseDecay(response.right, kRate), MeasureEchoDensity(response.left, kRate),
+                                     MeasureEchoDensity(response.right, kRate),
+                                     TailCorrelation(response.left, response.right, kRate)});
     }
 
     const int columns = 9, rows = (kFactoryPresetCount + columns - 1) / columns;
@@ -127,6 +143,8 @@ int WriteFactoryGallery(const PluginLibrary& library, const std::string& dir, st
         cairo_set_source_rgb(cr, 0.6, 0.62, 0.65);
         cairo_move_to(cr, width - 140, 30);
         cairo_show_text(cr, "grid: 5 s, 30 dB");
+        cairo_move_to(cr, width - 640, 30);
+        cairo_show_text(cr, "corr: tail correlation L/R; red mark: see flags in the CSV");
         for (size_t i = 0; i < decays.size(); ++i)
             DrawCell(cr, decays[i], static_cast<int>(i + 1), (i % columns) * cellWidth,
                      header + static_cast<double>(i / columns) * cellHeight, cellWidth, cellHeight);
@@ -138,10 +156,16 @@ int WriteFactoryGallery(const PluginLibrary& library, const std::string& dir, st
     ok = ok && WriteReplacing(dir + "/factory-rt60.csv", [&](const std::string& path) {
         FILE* file = std::fopen(path.c_str(), "w");
         if (!file) return false;
-        std::fprintf(file, "preset,name,rt60_left_s,rt60_right_s\n");
-        for (size_t i = 0; i < decays.size(); ++i)
-            std::fprintf(file, "%zu,\"%s\",%.3f,%.3f\n", i + 1, decays[i].name.c_str(), decays[i].left.rt60,
-                         decays[i].right.rt60);
+        std::fprintf(file,
+                     "preset,name,rt60_left_s,rt60_right_s,echo_density_100ms_left,echo_density_100ms_right,"
+                     "density_fall_left,density_fall_right,tail_correlation,flags\n");
+        for (size_t i = 0; i < decays.size(); ++i) {
+            const PresetDecay& d = decays[i];
+            std::fprintf(file, "%zu,\"%s\",%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,\"%s\"\n", i + 1, d.name.c_str(),
+                         d.left.rt60, d.right.rt60, d.densityLeft.profile[kDensityWindows - 1],
+                         d.densityRight.profile[kDensityWindows - 1], d.densityLeft.largestFall,
+                         d.densityRight.largestFall, d.tailCorrelation, Flags(d).c_str());
+        }
         return std::fclose(file) == 0;
     });
     if (!ok) *error = dir + ": cannot write the gallery there";

@@ -3,7 +3,7 @@
 // curves (named, with their RT60) and listed in a CSV of the RT60 per channel.
 #pragma once
 #include <string>
-#include "tests/host/plugin_host.h"
+#include "host/plugin_host.h"
 
 // Writes DIR/factory-decays.png and DIR/factory-rt60.csv (each under a
 // temporary name first). 1, or 0 with `error`.

@@ -1,4 +1,5 @@
 #include "tools/render/preset_choice.h"
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include "bank/bank_file.h"
@@ -11,7 +12,7 @@ namespace {
 int ReadChunkFile(const std::string& path, PresetRecord* record, std::string* error) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        *error = path + ": cannot open the chunk file";
+        *error = path + ": cannot open the chunk file (" + std::strerror(errno) + ")";
         return kExitFailed;
     }
     unsigned char bytes[kPresetRecordSize + 1];
@@ -28,6 +29,14 @@ int ReadChunkFile(const std::string& path, PresetRecord* record, std::string* er
 
 // The bank file in slot 1 of a set of its own, through the plug-in's loader.
 BankSet* LoadUserBank(const std::string& path, std::string* error) {
+    // The loader says only yes or no; a file that cannot be opened at all
+    // is said with the system's reason.
+    FILE* probe = std::fopen(path.c_str(), "rb");
+    if (!probe) {
+        *error = path + ": cannot open the bank file (" + std::strerror(errno) + ")";
+        return nullptr;
+    }
+    std::fclose(probe);
     BankSet* set = NewBankSet(1, NIMBO_BANK_SIGNATURE);
     if (!set) {
         *error = "out of memory";

@@ -4,20 +4,25 @@
 //
 // Without --input it renders the built-in demo (an impulse, then a short
 // phrase) and also writes the impulse response and a picture of its decay.
-// Files at any rate are rendered: rates the plug-in cannot run at are
-// resampled for the render and back. Exit codes: 0 done, 1 a file failed,
-// 2 a bad argument.
+// Files at any rate are rendered, streamed a block at a time: rates the
+// plug-in cannot run at are resampled for the render and back. Exit codes:
+// 0 done, 1 a file failed, 2 a bad argument.
+#include <sys/stat.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <set>
 #include <string>
-#include <sys/stat.h>
-#include "tools/render/audio_file.h"
 #include "tools/render/decay_plot.h"
+#include "tools/render/file_render.h"
 #include "tools/render/gallery.h"
+#include "tools/render/output_target.h"
 #include "tools/render/plugin_render.h"
 #include "tools/render/preset_choice.h"
 #include "tools/render/render_options.h"
-#include "tools/render/resample.h"
+#include "tools/render/sound_writer.h"
 
 namespace {
 
@@ -26,14 +31,14 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
-// Writes one output file and reports what went above full scale.
+// Writes one of the demo's files and reports what went above full scale.
 int WriteReported(const std::string& path, const StereoSignal& signal, SampleFormat format) {
-    WriteReport report;
+    SoundWriter report;
     std::string error;
-    if (!WriteOutputFile(path, signal, format, &report, &error)) return Fail(kExitFailed, error);
+    if (!WriteSignalFile(path, signal, format, &report, &error)) return Fail(kExitFailed, error);
     if (report.aboveFullScale > 0)
         std::fprintf(stderr, "nimbo-render: %s: %lld samples above full scale (peak %+.1f dBFS)%s\n", path.c_str(),
-                     static_cast<long long>(report.aboveFullScale), report.peakDb,
+                     static_cast<long long>(report.aboveFullScale), 20.0 * std::log10(report.peak),
                      format == SampleFormat::kFloat ? ", kept as they are in the float file"
                                                     : ", clipped at full scale");
     return kExitOk;
@@ -91,74 +96,74 @@ int RenderDemo(const PluginLibrary& library, const PresetRecord& record, const R
     return kExitOk;
 }
 
-// 1 when both names lead to one existing file (also through links).
-int SameFile(const std::string& a, const std::string& b) {
-    struct stat first, second;
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+// A folder for the outputs: made when it is missing. 1, or 0 with `error`.
+int EnsureFolder(const std::string& dir, std::string* error) {
+    if (mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST) {
+        struct stat info;
+        if (stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return 1;
+        *error = dir + ": not a folder";
+        return 0;
+    }
+    *error = dir + ": cannot make the folder (" + std::strerror(errno) + ")";
+    return 0;
 }
 
-int RenderFile(const PluginLibrary& library, const PresetRecord& record, const RenderOptions& options) {
-    InputFile input;
+// The output of one input under --output-dir: the input's own name, as a WAV
+// file unless it is a type the renderer writes (WAV, FLAC, AIFF).
+std::string OutputNameFor(const std::string& dir, const std::string& input) {
+    const size_t slash = input.rfind('/');
+    std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    std::string extension;
+    for (char c : dot == std::string::npos ? std::string() : name.substr(dot))
+        extension += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (extension != ".wav" && extension != ".flac" && extension != ".aif" && extension != ".aiff")
+        name = (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".wav";
+    return dir + "/" + name;
+}
+
+// The record's wet or dry level set to `db` as the editor's level knob sets
+// it: the knob's magnitude, within its range, times the level's sign.
+void SetLevel(float* level, double db) {
+    const float magnitude = std::min(1.9952623f, std::max(2.5118864e-26f, static_cast<float>(std::pow(10.0, db / 20.0))));
+    *level = *level < 0.0f ? -magnitude : magnitude;
+}
+
+int RenderFiles(const PluginLibrary& library, const PresetRecord& record, const RenderOptions& options,
+                const std::string& pluginPath) {
     std::string error;
-    const std::string output = options.output.empty() ? options.outdir + "/rendered.wav" : options.output;
-    if (SameFile(options.input, output))
-        return Fail(kExitUsage, "--output: " + output + " is the --input file, and the render would replace it; "
-                                "give the output another name");
-    if (!ReadInputFile(options.input, &input, &error)) return Fail(kExitFailed, error);
-    if (input.channels > 2) {
-        if (options.strictChannels)
-            return Fail(kExitUsage, options.input + " has " + std::to_string(input.channels) +
-                                        " channels and --strict-channels takes at most two; without it, channels 1 "
-                                        "and 2 are rendered");
-        std::fprintf(stderr, "nimbo-render: %s has %d channels: rendering channels 1 and 2 as left and right, "
-                     "leaving out channels 3 to %d\n", options.input.c_str(), input.channels, input.channels);
-    }
-    const SampleFormat format = options.format == SampleFormat::kAsInput ? input.format : options.format;
-    if (!OutputTypeHolds(output, format, &error)) return Fail(kExitUsage, error);
-    const int rate = input.signal.sampleRate;
-    if (rate < kLowestFileRate || rate > kHighestFileRate)
-        return Fail(kExitFailed, options.input + ": a sample rate of " + std::to_string(rate) +
-                                     " Hz is outside what the renderer takes (" + std::to_string(kLowestFileRate) +
-                                     " to " + std::to_string(kHighestFileRate) + " Hz)");
-    const int renderRate = RenderRateFor(rate);
-    StereoSignal atRenderRate;
-    if (renderRate != rate) {
-        std::fprintf(stderr, "nimbo-render: %s is at %d Hz, %s: resampled to %d Hz for the render and back to %d Hz\n",
-                     options.input.c_str(), rate,
-                     rate < kLowestDirectRate ? "where the plug-in passes nothing (it needs more than 11000 Hz)"
-                                              : "above the 192000 Hz the renderer runs at",
-                     renderRate, rate);
-        // Rounded up, so that even a file shorter than one frame at the render
-        // rate keeps its sound.
-        const size_t frames = static_cast<size_t>(
-            std::ceil(static_cast<double>(input.signal.left.size()) * renderRate / rate));
-        if (!ResampleSignal(input.signal, renderRate, frames, &atRenderRate, &error)) return Fail(kExitFailed, error);
+    std::vector<std::string> outputs;
+    if (!options.outputDir.empty()) {
+        if (!EnsureFolder(options.outputDir, &error)) return Fail(kExitFailed, error);
+        std::set<std::string> seen;
+        for (const std::string& input : options.inputs) {
+            outputs.push_back(OutputNameFor(options.outputDir, input));
+            if (!seen.insert(outputs.back()).second)
+                return Fail(kExitUsage, "--output-dir: two inputs would both be rendered to " + outputs.back() +
+                                            "; render them into different folders");
+        }
     } else {
-        atRenderRate = input.signal;
+        if (options.output.empty() && !EnsureFolder(options.outdir, &error)) return Fail(kExitFailed, error);
+        outputs.push_back(options.output.empty() ? options.outdir + "/rendered.wav" : options.output);
     }
-    StereoSignal rendered, out;
-    if (!RenderThroughPlugin(library, record, atRenderRate, options.block, TailSetting{options.tailAuto, options.tailSeconds},
-                             &rendered))
-        return Fail(kExitFailed, "the plug-in made no effect");
-    if (renderRate != rate) {
-        // Back to the file's own length plus the tail asked for.
-        const double renderedSeconds = static_cast<double>(rendered.left.size()) / renderRate;
-        const size_t tail = static_cast<size_t>(options.tailSeconds * rate);
-        const size_t frames = options.tailAuto ? static_cast<size_t>(std::llround(renderedSeconds * rate))
-                                               : input.signal.left.size() + tail;
-        if (!ResampleSignal(rendered, rate, frames, &out, &error)) return Fail(kExitFailed, error);
-    } else {
-        out = rendered;
+    std::vector<ReadFile> reads;
+    for (const std::string& input : options.inputs) reads.push_back(ReadFile{"--input", input});
+    reads.push_back(ReadFile{"--bank", options.bankFile});
+    reads.push_back(ReadFile{"--chunk", options.chunkFile});
+    reads.push_back(ReadFile{"--plugin", pluginPath});
+    // Every output is checked before anything is rendered.
+    for (const std::string& output : outputs) {
+        OutputTarget target;
+        int code;
+        if (!CheckOutputTarget(output, reads, &target, &error, &code)) return Fail(code, error);
     }
-    if (options.format == SampleFormat::kAsInput && input.format == SampleFormat::kFloat &&
-        input.formatName.find("32 bit float") == std::string::npos)
-        std::fprintf(stderr, "nimbo-render: %s holds %s samples: writing 32-bit float (--format chooses)\n",
-                     options.input.c_str(), input.formatName.c_str());
-    if (int code = WriteReported(output, out, format)) return code;
-    std::printf("wrote %s (%zu frames at %d Hz, %s, preset \"%s\")\n", output.c_str(), out.left.size(), out.sampleRate,
-                FormatName(format), PrintableText(record.name, kPresetNameSize).c_str());
-    return kExitOk;
+    RemoveTemporaryOnSignals();
+    int result = kExitOk;
+    for (size_t i = 0; i < options.inputs.size(); ++i) {
+        const int code = RenderFile(library, record, options, options.inputs[i], outputs[i], reads);
+        if (result == kExitOk) result = code;
+    }
+    return result;
 }
 
 }  // namespace
@@ -174,6 +179,10 @@ int main(int argc, char** argv) {
         std::fputs(RenderUsage(), stdout);
         return kExitOk;
     }
+    if (options.version) {
+        std::printf("%s\n", RenderVersion().c_str());
+        return kExitOk;
+    }
     if (options.listPresets) {
         int code = ListPresets(options, &error);
         return code == kExitOk ? code : Fail(code, error);
@@ -182,23 +191,27 @@ int main(int argc, char** argv) {
     if (options.gallery.empty()) {
         int code = ChooseRecord(options, &record, &error);
         if (code != kExitOk) return Fail(code, error);
+        for (ChannelParams* channel : {&record.left, &record.right}) {
+            if (options.wetGiven) SetLevel(&channel->wetLevel, options.wetDb);
+            if (options.dryGiven) SetLevel(&channel->dryLevel, options.dryDb);
+        }
     }
     PluginLibrary library;
     std::string pluginPath = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
-    if (!OpenPluginLibrary(pluginPath, &library)) return Fail(kExitFailed, "cannot load the plug-in " + pluginPath);
+    if (!OpenPluginLibrary(pluginPath, &library))
+        return Fail(kExitFailed, "cannot load the plug-in " + pluginPath + " (" + PluginLoadError() + ")");
     int code;
     if (!options.gallery.empty()) {
-        mkdir(options.gallery.c_str(), 0755);
-        code = WriteFactoryGallery(library, options.gallery, &error) ? kExitOk : Fail(kExitFailed, error);
+        code = EnsureFolder(options.gallery, &error) && WriteFactoryGallery(library, options.gallery, &error)
+                   ? kExitOk
+                   : Fail(kExitFailed, error);
         if (code == kExitOk)
             std::printf("wrote %s/factory-decays.png and %s/factory-rt60.csv\n", options.gallery.c_str(),
                         options.gallery.c_str());
-    } else if (options.input.empty()) {
-        mkdir(options.outdir.c_str(), 0755);
-        code = RenderDemo(library, record, options);
+    } else if (options.inputs.empty()) {
+        code = EnsureFolder(options.outdir, &error) ? RenderDemo(library, record, options) : Fail(kExitFailed, error);
     } else {
-        if (options.output.empty()) mkdir(options.outdir.c_str(), 0755);
-        code = RenderFile(library, record, options);
+        code = RenderFiles(library, record, options, pluginPath);
     }
     ClosePluginLibrary(&library);
     return code;

@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
-#include "tests/host/plugin_host.h"
+#include "host/plugin_host.h"
 
 // Writes the client area (width x height) of a window as a BMP file; 1 or 0.
 typedef int (*ClientWriter)(HWND window, int width, int height, const std::string& path);

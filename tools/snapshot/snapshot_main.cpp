@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "resources/bitmap_list.h"
-#include "tests/host/plugin_host.h"
+#include "host/plugin_host.h"
 #include "tools/snapshot/bank_panel_snapshot.h"
 #include "tools/snapshot/snapshot_files.h"
 

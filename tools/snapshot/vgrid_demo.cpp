@@ -117,19 +117,8 @@ HWND CreateDemoWindow() {
 }
 
 HWND CreateGrid(HWND owner) {
-    VgridState record = {};
-    record.owner = owner;
-    record.x = 10;
-    record.y = 10;
-    record.width = kClientWidth;
-    record.height = kClientHeight;
-    record.id = 1;
-    record.mainCallback = MainCallback;
-    record.logicalWidth = kLogicalWidth;
-    record.logicalHeight = kLogicalHeight;
-    return CreateWindowExA(0, TQ2CTL_CLASS_VGRID, "", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, record.x,
-                           record.y, record.width, record.height, owner, reinterpret_cast<HMENU>(1),
-                           GetModuleHandleA(nullptr), &record);
+    return TQ2CTL_CreateVgrid(owner, 1, 10, 10, kClientWidth, kClientHeight, WS_HSCROLL | WS_VSCROLL, kLogicalWidth,
+                              kLogicalHeight, MainCallback);
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+// The fused execution of the network's tiers (network.h): the parallel combs
+// of a tier in one loop, the diffusers in series in one loop, each with its
+// recursions stepped in the same loop while its values are in registers, or
+// left in rows for the end of the run; the plan (network_plan.h) says which.
+// Written out with vectors, since the compiler does not vectorise loops with
+// this many streams by itself. The results are those of the plain stages
+// (network_stages.h), to the bit.
+//
+// Internal linkage, like network.h: each code path builds its own copy.
+#pragma once
+#include "engine/network_stages.h"
+#include "engine/recursion_lanes.h"
+
+namespace {
+
+namespace network {
+
+// A tier of N parallel combs (consecutive lines) fed by x, in one loop:
+// each comb's u = x + g r goes to its chain, and out = [x +] u1 + ... + uN +
+// tail x, summed in that order (x first when WithInput). Only for combs with
+// their stored multipliers, all deferred. With `groups` (the plan's lane
+// groups of the tier, in comb order) the loop also steps their recursions
+// on u, while u is still in registers; otherwise u goes to the chain rows
+// in `values`, for the end of the run. (Written out with vectors, since the
+// compiler does not vectorise a loop with this many streams by itself.)
+// The same tier of C channels (one, or both in lockstep) in one loop: each
+// argument holds one per channel. `after(c, from, to)` runs once channel
+// c's out is written for ticks from..to-1 (a stage fed by the tier, stepped
+// along with it).
+template <int C, int N, bool WithInput, bool Chains, typename After>
+inline void FusedTiers(DelayLine* const* combs, float (*const* values)[kMaxRunTicks], PlanGroup* const* groups,
+                       const float* tail, const float* const* x, float* const* out, int ticks, After& after) {
+    constexpr int kGroups = Chains ? (N + kLanes - 1) / kLanes : 1;
+    const float* r[C][N];
+    float* w[C][N];
+    float* u[C][N];
+    TickLanes gv[C][N];
+    lanes::GroupRecursion rec[C][kGroups];
+    TickLanes tailv[C];
+    for (int c = 0; c < C; ++c) {
+        for (int k = 0; k < N; ++k) {
+            r[c][k] = combs[c][k].readPos;
+            w[c][k] = combs[c][k].writePos;
+            u[c][k] = Chains ? nullptr : values[c][k];  // no rows when the loop steps the chains
+            gv[c][k] = Splat(combs[c][k].gain);
+            Advance(combs[c][k], ticks);
+        }
+        if (Chains)
+            for (int g = 0; g < kGroups; ++g) rec[c][g] = lanes::LoadRecursion(groups[c][g]);
+        tailv[c] = Splat(tail[c]);
+    }
+    int t = 0;
+#pragma GCC unroll 2
+    for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
+        for (int c = 0; c < C; ++c) {
+            const TickLanes in = LoadTicks(x[c] + t);
+            TickLanes uk[kGroups * kLanes > N ? kGroups * kLanes : N];
+            TickLanes sum = in;
+            for (int k = 0; k < N; ++k) {
+                uk[k] = in + gv[c][k] * LoadTicks(r[c][k] + t);
+                if (!Chains) StoreTicks(u[c][k] + t, uk[k]);
+                sum = (k == 0 && !WithInput) ? uk[k] : sum + uk[k];
+            }
+            StoreTicks(out[c] + t, sum + tailv[c] * in);
+            if (Chains) {
+                for (int k = N; k < kGroups * kLanes; ++k) uk[k] = uk[(k / kLanes) * kLanes];  // unused lanes
+                for (int g = 0; g < kGroups; ++g) {
+                    constexpr int kLast = N - (kGroups - 1) * kLanes;  // lanes of the last group
+                    if (g < kGroups - 1)
+                        lanes::StepGroup<lanes::kCombLanes, (kLanes < N ? kLanes : N)>(&rec[c][g], uk + g * kLanes,
+                                                                                       w[c] + g * kLanes, t);
+                    else
+                        lanes::StepGroup<lanes::kCombLanes, kLast>(&rec[c][g], uk + g * kLanes, w[c] + g * kLanes, t);
+                }
+            }
+            after(c, t, t + kLaneTicks);
+        }
+    }
+    const int from = t;
+    for (int c = 0; c < C; ++c) {
+        if (Chains)
+            for (int g = 0; g < kGroups; ++g) lanes::SaveRecursion(rec[c][g], &groups[c][g]);
+        for (t = from; t < ticks; ++t) {
+            const float in = x[c][t];
+            float sum = in;
+            for (int k = 0; k < N; ++k) {
+                float uk = in + gv[c][k][0] * r[c][k][t];
+                if (Chains)
+                    w[c][k][t] = lanes::StepLane<false>(&groups[c][k / kLanes], k % kLanes, uk);
+                else
+                    u[c][k][t] = uk;
+                sum = (k == 0 && !WithInput) ? uk : sum + uk;
+            }
+            out[c][t] = sum + tailv[c][0] * in;
+        }
+        if (from < ticks) after(c, from, ticks);
+    }
+}
+
+// Nothing fed by a tier stepped along with it.
+struct NothingAfter {
+    void operator()(int, int, int) const {}
+};
+
+// One channel's tier (FusedTiers).
+template <int N, bool WithInput, bool Chains>
+inline void FusedTier(DelayLine* combs, float (*values)[kMaxRunTicks], PlanGroup* groups, float tail,
+                      const float* x, float* out, int ticks) {
+    NothingAfter nothing;
+    FusedTiers<1, N, WithInput, Chains>(&combs, &values, &groups, &tail, &x, &out, ticks, nothing);
+}
+
+// The `Count` diffusers not switched off, in series in one loop, in place
+// on y. Each one's t goes to its chain: with `group` (the plan's lane group
+// whose first lanes are these diffusers, in order) the loop steps their
+// recursions itself; otherwise t goes to the chain rows in `values`. With
+// `Rows`, the group's further lanes are the chains of stages that have
+// already run (their inputs in the section's rows), stepped along with the
+// diffusers'. Only when all are deferred.
+// The diffusers of C channels (one, or both in lockstep, with as many
+// diffusers each and lane groups of the same kind) in one loop: each
+// argument holds one per channel. `after(c, from, to)` runs once channel
+// c's y is final for ticks from..to-1 (a stage fed by the diffusers,
+// stepped along with them).
+template <int C, int Count, bool Chains, bool Rows, typename After>
+inline void FusedDiffusersOf(ChannelState* const* channel, SectionChains* const* chains,
+                             DelayLine* const* const* stages, float* const* const* values, PlanGroup* const* group,
+                             float* const* y, int ticks, After& after) {
+    const float* r[C][Count];
+    float* sums[C][Count];
+    TickLanes gv[C][Count];
+    constexpr int kStreams = int(kLanes) > Count ? int(kLanes) : Count;
+    const float* in[C][kStreams];  // each row lane's inputs
+    float* out[C][kStreams];       // each lane's line (the sink for unused lanes)
+    int lanesInUse[C];
+    lanes::GroupRecursion rec[C];
+    for (int c = 0; c < C; ++c) {
+        for (int k = 0; k < Count; ++k) {
+            r[c][k] = stages[c][k]->readPos;
+            out[c][k] = stages[c][k]->writePos;
+            sums[c][k] = values[c][k];
+            gv[c][k] = Splat(stages[c][k]->gain);
+            Advance(*stages[c][k], ticks);
+        }
+        lanesInUse[c] = Chains ? group[c]->count : Count;
+        for (int k = Count; Rows && k < kLanes; ++k) {
+            in[c][k] = chains[c]->scratch[group[c]->stage[k < lanesInUse[c] ? k : Count]];  // unused lanes repeat lane Count
+            out[c][k] = k < lanesInUse[c] ? LaneLine(channel[c], *group[c], k)->writePos - ticks : chains[c]->sink;
+        }
+        if (Chains) rec[c] = lanes::LoadRecursion(*group[c]);
+    }
+    int t = 0;
+#pragma GCC unroll 2
+    for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
+        for (int c = 0; c < C; ++c) {
+            TickLanes value = LoadTicks(y[c] + t);
+            TickLanes sum[kLanes > Count ? kLanes : Count];
+            for (int k = 0; k < Count; ++k) {
+                TickLanes delayed = LoadTicks(r[c][k] + t);
+                sum[k] = value + gv[c][k] * delayed;
+                if (!Chains) StoreTicks(sums[c][k] + t, sum[k]);
+                value = delayed - gv[c][k] * sum[k];
+            }
+            StoreTicks(y[c] + t, value);
+            if (Chains) {
+                for (int k = Count; k < kLanes; ++k) sum[k] = Rows ? LoadTicks(in[c][k] + t) : sum[0];  // (unused lanes)
+                if (Rows)
+                    lanes::StepGroup<lanes::kMixedLanes, kLanes>(&rec[c], sum, out[c], t);
+                else
+                    lanes::StepGroup<lanes::kAllpassLanes, Count>(&rec[c], sum, out[c], t);
+            }
+            after(c, t, t + kLaneTicks);
+        }
+    }
+    const int from = t;
+    for (int c = 0; c < C; ++c) {
+        if (Chains) lanes::SaveRecursion(rec[c], group[c]);
+        for (t = from; t < ticks; ++t) {
+            float value = y[c][t];
+            for (int k = 0; k < Count; ++k) {
+                float delayed = r[c][k][t];
+                float sum = value + gv[c][k][0] * delayed;
+                if (Chains)
+                    out[c][k][t] = lanes::StepLane<true>(group[c], k, sum);
+                else
+                    sums[c][k][t] = sum;
+                value = delayed - gv[c][k][0] * sum;
+            }
+            y[c][t] = value;
+        }
+        if (from < ticks) after(c, from, ticks);
+        for (int k = Count; Rows && k < lanesInUse[c] && k < kLanes; ++k)
+            group[c]->memory[k] = lanes::Chain<false>(in[c][k], out[c][k], group[c]->coef[k], group[c]->norm[k],
+                                                      group[c]->memory[k], from, ticks);
+    }
+}
+
+// One channel's diffusers (FusedDiffusersOf).
+template <int Count, bool Chains, bool Rows>
+inline void FusedDiffusers(ChannelState* channel, SectionChains* chains, DelayLine* const* stages,
+                           float* const* values, PlanGroup* group, float* y, int ticks) {
+    NothingAfter nothing;
+    FusedDiffusersOf<1, Count, Chains, Rows>(&channel, &chains, &stages, &values, &group, &y, ticks, nothing);
+}
+
+// The diffusers of RunNetwork in their fused loop, by how they step their
+// chains (see FusedDiffusers).
+template <int Count>
+inline void RunFusedDiffusers(ChannelState* channel, SectionChains* chains, DelayLine* const* stages,
+                              float* const* values, PlanGroup* own, float* y, int ticks) {
+    if (!own)
+        FusedDiffusers<Count, false, false>(channel, chains, stages, values, own, y, ticks);
+    else if (own->count > Count)
+        FusedDiffusers<Count, true, true>(channel, chains, stages, values, own, y, ticks);
+    else
+        FusedDiffusers<Count, true, false>(channel, chains, stages, values, own, y, ticks);
+}
+
+// Both channels' diffusers in one fused loop, by how they step their
+// chains; 0 (nothing run) unless both have `Count` diffusers and lane groups
+// of the same kind stepped in the loop.
+template <int Count, typename After>
+inline bool RunFusedDiffuserPair(ChannelState* const* channel, SectionChains* const* chains,
+                                 DelayLine* const* const* stages, float* const* const* values, PlanGroup* const* own,
+                                 float* const* y, int ticks, After& after) {
+    if (!own[0] || !own[1] || (own[0]->count > Count) != (own[1]->count > Count)) return false;
+    if (own[0]->count > Count)
+        FusedDiffusersOf<2, Count, true, true>(channel, chains, stages, values, own, y, ticks, after);
+    else
+        FusedDiffusersOf<2, Count, true, false>(channel, chains, stages, values, own, y, ticks, after);
+    return true;
+}
+
+}  // namespace network
+
+}  // namespace

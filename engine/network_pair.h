@@ -1,0 +1,391 @@
+// Both channels' networks over the same run (network.h), stage by stage:
+// the left channel's stage, then the right one's, except where a stage is a
+// serial chain of one-sample steps in both channels (a colour filter or a
+// decay comb with a delay of one sample): there one loop steps both chains,
+// which the processor overlaps. Each channel's values are computed as
+// RunNetwork computes them, to the bit.
+//
+// Internal linkage, like network.h: each code path builds its own copy.
+#pragma once
+#include "engine/network.h"
+
+namespace {
+
+namespace network {
+
+// Where tick t of a one-behind line's run is written: up to the line's end,
+// then on from its start.
+struct OneBehindWrites {
+    float* line;  // the write of tick `from`
+    int from;
+    OneBehindWrites(DelayLine& l, int first, int from)
+        : line(from < first ? l.writePos + from : l.start + (from - first)), from(from) {}
+    float& operator[](int t) const { return line[t - from]; }
+};
+
+// The ticks [from, to) of a run for which both channels write on the same
+// side of their lines' ends, from `from` (firsts: each channel's ticks
+// before its end).
+inline int SegmentEnd(const int* first, int from, int ticks) {
+    int to = ticks;
+    for (int k = 0; k < 2; ++k)
+        if (first[k] > from && first[k] < to) to = first[k];
+    return to;
+}
+
+// Both channels' colour filters with a delay of one sample (Colour).
+template <typename M>
+inline void ColourPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, const float* const* d,
+                       float (*col)[kMaxRunTicks], int ticks) {
+    DelayLine& line0 = channel[0]->colorLine;
+    DelayLine& line1 = channel[1]->colorLine;
+    const M& m0 = ramped[0]->color;
+    const M& m1 = ramped[1]->color;
+    const float* __restrict d0 = d[0];
+    const float* __restrict d1 = d[1];
+    const int first[2] = {TicksBeforeEnd(line0, ticks), TicksBeforeEnd(line1, ticks)};
+    float last0 = *line0.readPos, last1 = *line1.readPos;
+    for (int from = 0; from < ticks;) {
+        const int to = SegmentEnd(first, from, ticks);
+        const OneBehindWrites w0(line0, first[0], from), w1(line1, first[1], from);
+#pragma GCC unroll 4
+        for (int t = from; t < to; ++t) {
+            last0 = d0[t] + m0.Gain(t) * last0;
+            w0[t] = last0;
+            last1 = d1[t] + m1.Gain(t) * last1;
+            w1[t] = last1;
+        }
+        from = to;
+    }
+    // col = w (1 - |c|), from the lines, a pass the compiler vectorises.
+    for (int k = 0; k < 2; ++k) {
+        DelayLine& line = channel[k]->colorLine;
+        const M& m = ramped[k]->color;
+        float* __restrict out = col[k];
+        for (int from = 0; from < ticks;) {
+            const int to = from < first[k] ? first[k] : ticks;
+            const float* __restrict written = &OneBehindWrites(line, first[k], from)[from];
+#pragma GCC unroll 4
+            for (int t = from; t < to; ++t) out[t] = written[t - from] * m.Norm(t);
+            from = to;
+        }
+        AdvanceOneBehind(line, ticks);
+    }
+}
+
+// The input smoothers of a stretch's two channels, for FrontPair: the
+// guarded input from the sample of the first tick, the ticks followed by a
+// held sample, and each smoother's memory and half of it (updated).
+struct SmootherInput {
+    const float* x[2];
+    int pairs;
+    float smooth[2], half[2];
+};
+
+// 1 when both channels' input smoothers, pre-delays and colour filters can
+// run in one loop (FrontPair): the input goes straight into each pre-delay
+// line (InputInLine), and each colour filter has a delay of one sample.
+inline bool FrontFuses(ChannelState* const* channel, int ticks) {
+    for (int c = 0; c < 2; ++c)
+        if (!InputInLine(channel[c]->preDelayLine, ticks) || !OneBehind(channel[c]->colorLine)) return false;
+    return true;
+}
+
+// Both channels' input smoothers, pre-delays and one-sample colour filters
+// in one loop, so that the four chains overlap: each tick's input v goes
+// into the pre-delay line, then the tick's read d (which, the input going
+// straight into the line, sees what writing the whole run first would
+// show) into the colour filter; col as ColourPair gives it.
+template <typename M>
+inline void FrontPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, SmootherInput& in,
+                      float (*col)[kMaxRunTicks], int ticks) {
+    DelayLine& pre0 = channel[0]->preDelayLine;
+    DelayLine& pre1 = channel[1]->preDelayLine;
+    DelayLine& line0 = channel[0]->colorLine;
+    DelayLine& line1 = channel[1]->colorLine;
+    const M& m0 = ramped[0]->color;
+    const M& m1 = ramped[1]->color;
+    const float* __restrict x0 = in.x[0];
+    const float* __restrict x1 = in.x[1];
+    float* const v0 = pre0.writePos;
+    float* const v1 = pre1.writePos;
+    const float* const d0 = pre0.readPos;
+    const float* const d1 = pre1.readPos;
+    const int pairs = in.pairs;
+    const int first[2] = {TicksBeforeEnd(line0, ticks), TicksBeforeEnd(line1, ticks)};
+    float last0 = *line0.readPos, last1 = *line1.readPos;
+    float s0 = in.smooth[0], s1 = in.smooth[1];
+    float h0 = in.half[0], h1 = in.half[1];
+    for (int from = 0; from < ticks;) {
+        const int to = SegmentEnd(first, from, ticks);
+        const OneBehindWrites w0(line0, first[0], from), w1(line1, first[1], from);
+        const int full = to < pairs ? to : pairs;
+#pragma GCC unroll 2
+        for (int t = from; t < full; ++t) {
+            s0 = x0[2 * t] + h0;
+            h0 = 0.5f * s0;
+            v0[t] = h0;
+            s0 = x0[2 * t + 1] + h0;
+            h0 = 0.5f * s0;
+            s1 = x1[2 * t] + h1;
+            h1 = 0.5f * s1;
+            v1[t] = h1;
+            s1 = x1[2 * t + 1] + h1;
+            h1 = 0.5f * s1;
+            last0 = d0[t] + m0.Gain(t) * last0;
+            w0[t] = last0;
+            last1 = d1[t] + m1.Gain(t) * last1;
+            w1[t] = last1;
+        }
+        if (to > pairs) {  // the last tick, without its held sample
+            const int t = pairs;
+            s0 = x0[2 * t] + h0;
+            h0 = 0.5f * s0;
+            v0[t] = h0;
+            s1 = x1[2 * t] + h1;
+            h1 = 0.5f * s1;
+            v1[t] = h1;
+            last0 = d0[t] + m0.Gain(t) * last0;
+            w0[t] = last0;
+            last1 = d1[t] + m1.Gain(t) * last1;
+            w1[t] = last1;
+        }
+        from = to;
+    }
+    in.smooth[0] = s0;
+    in.smooth[1] = s1;
+    in.half[0] = h0;
+    in.half[1] = h1;
+    Advance(pre0, ticks);
+    Advance(pre1, ticks);
+    for (int k = 0; k < 2; ++k) {
+        DelayLine& line = channel[k]->colorLine;
+        const M& m = ramped[k]->color;
+        float* __restrict out = col[k];
+        for (int from = 0; from < ticks;) {
+            const int to = from < first[k] ? first[k] : ticks;
+            const float* __restrict written = &OneBehindWrites(line, first[k], from)[from];
+#pragma GCC unroll 4
+            for (int t = from; t < to; ++t) out[t] = written[t - from] * m.Norm(t);
+            from = to;
+        }
+        AdvanceOneBehind(line, ticks);
+    }
+}
+
+// Both channels' decay combs with a delay of one sample (Comb, output
+// stored).
+template <typename M>
+inline void DecayPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, float (*x)[kMaxRunTicks],
+                      float (*y)[kMaxRunTicks], int ticks) {
+    DelayLine& line0 = channel[0]->decayComb;
+    DelayLine& line1 = channel[1]->decayComb;
+    const M& m0 = ramped[0]->decay;
+    const M& m1 = ramped[1]->decay;
+    const float* __restrict x0 = x[0];
+    const float* __restrict x1 = x[1];
+    float* __restrict y0 = y[0];
+    float* __restrict y1 = y[1];
+    const int first[2] = {TicksBeforeEnd(line0, ticks), TicksBeforeEnd(line1, ticks)};
+    float fed0 = *line0.readPos, fed1 = *line1.readPos;
+    float s0 = line0.state, s1 = line1.state;
+    for (int from = 0; from < ticks;) {
+        const int to = SegmentEnd(first, from, ticks);
+        const OneBehindWrites w0(line0, first[0], from), w1(line1, first[1], from);
+#pragma GCC unroll 4
+        for (int t = from; t < to; ++t) {
+            const float u0 = x0[t] + m0.Gain(t) * fed0;
+            y0[t] = u0;
+            s0 = u0 + m0.Coef(t) * s0;
+            fed0 = s0 * m0.Norm(t);
+            w0[t] = fed0;
+            const float u1 = x1[t] + m1.Gain(t) * fed1;
+            y1[t] = u1;
+            s1 = u1 + m1.Coef(t) * s1;
+            fed1 = s1 * m1.Norm(t);
+            w1[t] = fed1;
+        }
+        from = to;
+    }
+    line0.state = s0;
+    line1.state = s1;
+    AdvanceOneBehind(line0, ticks);
+    AdvanceOneBehind(line1, ticks);
+}
+
+// Both channels' decay combs with a delay of one sample stepped along with
+// the second tier that feeds them (FusedTiers' `after`): each channel's
+// ticks as DecayPair steps them, in pieces of one vector step, so that the
+// tier's recursions and the decay combs' overlap.
+template <typename M>
+struct DecayAlong {
+    DelayLine* line[2];
+    const M* m[2];
+    const float* x[2];
+    float* y[2];
+    int first[2];  // ticks before each line's end
+    float fed[2], s[2];
+
+    DecayAlong(ChannelState* const* channel, const RampedStages<M>* const* ramped, float (*in)[kMaxRunTicks],
+               float (*out)[kMaxRunTicks], int ticks) {
+        for (int c = 0; c < 2; ++c) {
+            line[c] = &channel[c]->decayComb;
+            m[c] = &ramped[c]->decay;
+            x[c] = in[c];
+            y[c] = out[c];
+            first[c] = TicksBeforeEnd(*line[c], ticks);
+            fed[c] = *line[c]->readPos;
+            s[c] = line[c]->state;
+        }
+    }
+    void operator()(int c, int from, int to) {
+        const M& mc = *m[c];
+        const float* __restrict xc = x[c];
+        float* __restrict yc = y[c];
+        float fd = fed[c], st = s[c];
+        DelayLine& l = *line[c];
+        const int end = first[c];
+        auto step = [&](int t) {
+            const float u = xc[t] + mc.Gain(t) * fd;
+            yc[t] = u;
+            st = u + mc.Coef(t) * st;
+            fd = st * mc.Norm(t);
+            return fd;
+        };
+        if (to - from == kLaneTicks && (to <= end || from >= end)) {  // a whole step on one side of the end
+            float* __restrict w = to <= end ? l.writePos + from : l.start + (from - end);
+#pragma GCC unroll 8
+            for (int t = 0; t < kLaneTicks; ++t) w[t] = step(from + t);
+        } else {
+            for (int t = from; t < to; ++t) *(t < end ? l.writePos + t : l.start + (t - end)) = step(t);
+        }
+        fed[c] = fd;
+        s[c] = st;
+    }
+    void Finish(int ticks) {
+        for (int c = 0; c < 2; ++c) {
+            line[c]->state = s[c];
+            AdvanceOneBehind(*line[c], ticks);
+        }
+    }
+};
+
+// Both channels' diffusers in one fused loop where both plans run them so
+// with the same number of diffusers and the same kind of lane group, with
+// `after` stepped along; 0 (nothing run) otherwise.
+template <typename After>
+inline bool DiffuserPair(ChannelState* const* channel, NetworkPlan* const* plan, SectionChains* const* chains,
+                         float (*y)[kMaxRunTicks], int ticks, After& after) {
+    const int count = plan[0]->actives;
+    if (!plan[0]->fuseDiffusers || !plan[1]->fuseDiffusers || plan[1]->actives != count || plan[0]->diffusersInLoop < 0 ||
+        plan[1]->diffusersInLoop < 0)
+        return false;
+    DelayLine* active[2][kDiffusers];
+    float* activeInput[2][kDiffusers];
+    for (int c = 0; c < 2; ++c) {
+        for (int k = 0; k < count; ++k) {
+            active[c][k] = &channel[c]->diffuser[plan[c]->active[k]];
+            activeInput[c][k] = ChainInput(*plan[c], chains[c], kPlanFirstDiffuser + plan[c]->active[k]);
+        }
+    }
+    DelayLine* const* stages[2] = {active[0], active[1]};
+    float* const* values[2] = {activeInput[0], activeInput[1]};
+    PlanGroup* own[2] = {&plan[0]->group[plan[0]->diffusersInLoop], &plan[1]->group[plan[1]->diffusersInLoop]};
+    float* out[2] = {y[0], y[1]};
+    switch (count) {
+    case 1: return RunFusedDiffuserPair<1>(channel, chains, stages, values, own, out, ticks, after);
+    case 2: return RunFusedDiffuserPair<2>(channel, chains, stages, values, own, out, ticks, after);
+    case 3: return RunFusedDiffuserPair<3>(channel, chains, stages, values, own, out, ticks, after);
+    case 4: return RunFusedDiffuserPair<4>(channel, chains, stages, values, own, out, ticks, after);
+    default: return false;
+    }
+}
+
+}  // namespace network
+
+// Both channels' networks over `ticks` ticks (as RunNetwork runs each).
+// With `smoother` (where FrontFuses), the input smoothers run in the colour
+// filters' loop (FrontPair) and write v into the pre-delay lines; otherwise
+// v is the run's input. Where the diffusers' loop runs both channels, it
+// also steps `after` (if any) along: after(c, from, to) once channel c's y
+// is final over ticks from..to-1 (a stage fed by y); returns 1 when it did.
+template <typename M, typename After>
+bool RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, NetworkPlan* const* plan,
+                    SectionChains* const* chains, network::SmootherInput* smoother, float* const* v,
+                    float (*y)[kMaxRunTicks], int ticks, After* after) {
+    using namespace network;
+    float delayed[2][kMaxRunTicks];
+    float col[2][kMaxRunTicks];
+    float early[2][kMaxRunTicks];
+    float decayIn[2][kMaxRunTicks];
+    float scratch[kMaxRunTicks];
+
+    if (smoother) {
+        FrontPair(channel, ramped, *smoother, col, ticks);
+    } else {
+        const float* d[2];
+        for (int k = 0; k < 2; ++k) d[k] = PreDelayStage(channel[k]->preDelayLine, v[k], delayed[k], ticks);
+        NIMBO_MARK(kMarkPreDelay);
+        if (OneBehind(channel[0]->colorLine) && OneBehind(channel[1]->colorLine))
+            ColourPair(channel, ramped, d, col, ticks);
+        else
+            for (int k = 0; k < 2; ++k) Colour(channel[k]->colorLine, ramped[k]->color, d[k], col[k], scratch, ticks);
+    }
+    NIMBO_MARK(kMarkColour);
+    const float* colIn[2] = {col[0], col[1]};
+    float* earlyOut[2] = {early[0], early[1]};
+    if (M::kConstant && plan[0]->fuseFirst && plan[1]->fuseFirst && plan[0]->firstInLoop >= 0 &&
+        plan[1]->firstInLoop >= 0) {
+        DelayLine* combs[2] = {channel[0]->refComb, channel[1]->refComb};
+        PlanGroup* groups[2] = {&plan[0]->group[plan[0]->firstInLoop], &plan[1]->group[plan[1]->firstInLoop]};
+        const float tail[2] = {channel[0]->colorDirectGain, channel[1]->colorDirectGain};
+        NothingAfter nothing;
+        FusedTiers<2, kFirstTierCombs, false, true>(combs, nullptr, groups, tail, colIn, earlyOut, ticks, nothing);
+    } else {
+        for (int k = 0; k < 2; ++k)
+            FirstTier(channel[k], *ramped[k], plan[k], chains[k], col[k], early[k], scratch, ticks);
+    }
+    NIMBO_MARK(kMarkFirstTier);
+    const float* earlyIn[2] = {early[0], early[1]};
+    float* decayOut[2] = {decayIn[0], decayIn[1]};
+    const bool decaysOneBehind = OneBehind(channel[0]->decayComb) && OneBehind(channel[1]->decayComb) &&
+                                 !plan[0]->chain[kPlanDecayStage] && !plan[1]->chain[kPlanDecayStage];
+    bool decayDone = false;
+    if (plan[0]->fuseSecond && plan[1]->fuseSecond && plan[0]->secondInLoop >= 0 && plan[1]->secondInLoop >= 0) {
+        DelayLine* combs[2] = {channel[0]->refComb + kFirstTierCombs, channel[1]->refComb + kFirstTierCombs};
+        PlanGroup* groups[2] = {&plan[0]->group[plan[0]->secondInLoop], &plan[1]->group[plan[1]->secondInLoop]};
+        const float tail[2] = {channel[0]->earlyDirectGain, channel[1]->earlyDirectGain};
+        constexpr int kSecondTier = kReflectionCombs - kFirstTierCombs;
+        if (decaysOneBehind && ticks >= kMinRunTicks) {  // (in short runs, stepping apart costs less)
+            DecayAlong<M> decay(channel, ramped, decayIn, y, ticks);
+            FusedTiers<2, kSecondTier, true, true>(combs, nullptr, groups, tail, earlyIn, decayOut, ticks, decay);
+            decay.Finish(ticks);
+            decayDone = true;
+        } else {
+            NothingAfter nothing;
+            FusedTiers<2, kSecondTier, true, true>(combs, nullptr, groups, tail, earlyIn, decayOut, ticks, nothing);
+        }
+    } else {
+        for (int k = 0; k < 2; ++k) SecondTier(channel[k], plan[k], chains[k], early[k], decayIn[k], scratch, ticks);
+    }
+    NIMBO_MARK(kMarkSecondTier);
+    if (decayDone) {
+    } else if (decaysOneBehind)
+        DecayPair(channel, ramped, decayIn, y, ticks);
+    else
+        for (int k = 0; k < 2; ++k)
+            Comb<false>(channel[k]->decayComb, ramped[k]->decay, decayIn[k], y[k], scratch, ticks,
+                        ChainInput(*plan[k], chains[k], kPlanDecayStage));
+    NIMBO_MARK(kMarkDecay);
+    NothingAfter nothing;
+    const bool fused = after ? DiffuserPair(channel, plan, chains, y, ticks, *after)
+                             : DiffuserPair(channel, plan, chains, y, ticks, nothing);
+    if (!fused)
+        for (int k = 0; k < 2; ++k) Diffusers(channel[k], plan[k], chains[k], y[k], ticks);
+    NIMBO_MARK(kMarkDiffusers);
+    for (int k = 0; k < 2; ++k) RunChains(channel[k], plan[k], chains[k], ticks);
+    NIMBO_MARK(kMarkChains);
+    return fused && after;
+}
+
+}  // namespace

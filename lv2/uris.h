@@ -1,0 +1,8 @@
+// The names the LV2 plug-in is known by: its URI, its presets' and its state
+// key's. The plug-in and the Turtle generator both take them from here.
+#pragma once
+
+#define NIMBO_LV2_URI "urn:quarn-audio:nimbo-v1"
+#define NIMBO_LV2_PRESET_URI_PREFIX NIMBO_LV2_URI ":preset:"  // followed by 1..73
+#define NIMBO_LV2_RECORD_KEY NIMBO_LV2_URI "#record"          // the 584-byte record, an atom:Chunk
+#define NIMBO_LV2_BINARY "Nimbo-V1.so"

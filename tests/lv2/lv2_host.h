@@ -1,0 +1,65 @@
+// A small LV2 host for the tests, on lilv: finds the plug-in from LV2_PATH as
+// a host does, instantiates it with a URID map, connects every port and runs
+// it in blocks; saves and restores its state through the plug-in's state
+// interface. Beside it, the same render through the VST library and the test
+// host of tests/host, in the order the renderer uses (chunk, a short run on
+// silence, resume), so the two can be compared bit for bit.
+#pragma once
+#include <lilv/lilv.h>
+#include <lv2/state/state.h>
+#include <lv2/urid/urid.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "engine/preset_record.h"
+#include "lv2/ports.h"
+
+struct UridMap {
+    std::vector<std::string> uris;  // URID n is uris[n - 1]
+    LV2_URID_Map map;
+    LV2_Feature feature;
+};
+void UridMapInit(UridMap* map);
+LV2_URID MapUri(UridMap* map, const char* uri);
+
+// The world from LV2_PATH and our plug-in in it (none when it is missing).
+struct Lv2World {
+    LilvWorld* world;
+    const LilvPlugin* plugin;
+};
+int OpenLv2World(Lv2World* world);  // 1 when the plug-in was found
+void CloseLv2World(Lv2World* world);
+
+struct Stereo {
+    std::vector<float> left, right;
+};
+Stereo TestSignal(size_t frames, double sampleRate);  // an impulse, then bursts with sharp attacks
+
+struct Lv2Session {
+    LilvInstance* instance;
+    float controls[kControlPortCount];  // what the control ports read; the declared defaults at first
+    int block;
+    Stereo in, out;                     // one block each
+};
+// withMap 0 instantiates without any feature (as lv2apply does).
+int OpenSession(Lv2Session* session, const Lv2World& world, UridMap* map, double sampleRate, int block,
+                int withMap = 1);
+void CloseSession(Lv2Session* session);
+void SetControl(Lv2Session* session, uint32_t port, float value);
+// Renders the signal in blocks; inPlace hands the same buffer for input and output.
+Stereo RenderLv2(Lv2Session* session, const Stereo& signal, int inPlace = 0);
+
+struct StateProperty {
+    uint32_t key, type, flags;
+    std::vector<unsigned char> value;
+};
+LV2_State_Status SaveState(Lv2Session* session, std::vector<StateProperty>* properties);
+LV2_State_Status RestoreState(Lv2Session* session, const std::vector<StateProperty>& properties);
+
+// The VST library's render of the record: rate, chunk, 64 silent frames,
+// resume, then the signal in blocks; with a later record, that one is set as
+// the chunk before the block that starts at frame laterAt (a block boundary).
+Stereo RenderVst(const PresetRecord& record, double sampleRate, int block, const Stereo& signal,
+                 const PresetRecord* later = nullptr, size_t laterAt = 0);
+
+PresetRecord FactoryRecord(int number);
