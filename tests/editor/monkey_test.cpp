@@ -791,7 +791,10 @@ void AnswerMenu(Random* random, HWND menuWindow) {
         GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
         bool forbidden = false;
         for (const char* item : kForbiddenItems) forbidden = forbidden || std::strstr(text, item) != nullptr;
-        if (!forbidden) items.push_back(GetMenuItemID(menu, i));
+        // A system menu (a right-click that reached the host window's
+        // caption) is the host's, not ours: it is only cancelled.
+        const UINT id = GetMenuItemID(menu, i);
+        if (!forbidden && id < 0xF000) items.push_back(id);
     }
     HWND owner = monkey->lastTarget;
     if (items.empty() || Chance(random, 20)) {
@@ -1197,8 +1200,8 @@ void Report(uint32_t seed, const StreamResult& result) {
 }
 
 // What Wine makes once per process and keeps (the icons of message boxes,
-// the check marks of menus, the arrows of scroll bars and list boxes), made
-// before anything is counted.
+// the check marks and the bold font of menus, the arrows of scroll bars and
+// list boxes), made before anything is counted.
 void CALLBACK EndWhatRuns(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     EndMenu();
@@ -1228,6 +1231,7 @@ void WakeWine(HWND window) {
     AppendMenuA(menu, MF_STRING | MF_CHECKED, 1, "checked");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_STRING | MF_GRAYED | MF_MENUBARBREAK, 2, "grey");
+    SetMenuDefaultItem(menu, 1, FALSE);
     SetTimer(nullptr, 0, 20, EndWhatRuns);
     TrackPopupMenu(menu, TPM_LEFTBUTTON, 100, 100, 0, window, nullptr);
     DestroyMenu(menu);
