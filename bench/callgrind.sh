@@ -6,13 +6,14 @@
 # when none are given. Prints one row per preset for each code path the
 # driver offers (the baseline, and the AVX2 path where the processor has it),
 # then the minimum, median and maximum of each column. JOBS (default 6)
-# callgrind runs go at once.
+# callgrind runs go at once; CHANNELS=apart counts the block process run
+# channel by channel (the driver's --channels apart).
 set -eu
 if [ "${1:-}" = "--one" ]; then
   # --one <out dir> <driver> <block> <rate> <frames> <path> <preset>
   out=$2 driver=$3 block=$4 rate=$5 frames=$6 path=$7 preset=$8
   valgrind --tool=callgrind --callgrind-out-file="$out/$path.$preset.cg" --toggle-collect='ProcessReplace*' \
-    "$driver" --path "$path" --preset "$preset" --block "$block" --rate "$rate" --frames "$frames" \
+    "$driver" --path "$path" --preset "$preset" --block "$block" --rate "$rate" --frames "$frames" --channels "${CHANNELS:-together}" \
     >"$out/$path.$preset.txt" 2>/dev/null
   n=$(sed -n 's/^frames \([0-9]*\).*/\1/p' "$out/$path.$preset.txt")
   total=$(callgrind_annotate "$out/$path.$preset.cg" 2>/dev/null |

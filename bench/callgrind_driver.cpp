@@ -2,7 +2,7 @@
 // under callgrind (see callgrind.sh) or timing the whole process:
 //   nimbo-callgrind-driver [--preset N|plate|longest] [--block FRAMES]
 //                          [--rate HZ] [--instances N] [--frames N]
-//                          [--path baseline|avx2]
+//                          [--path baseline|avx2] [--channels together|apart]
 // N is a factory preset number (1 to 73). --path picks the code path (the
 // default is the one the processor check chooses); a path this build or
 // processor lacks ends the driver with status 3. Each instance is its own Engine,
@@ -27,7 +27,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: nimbo-callgrind-driver [--preset N|plate|longest] [--block FRAMES] [--rate HZ]"
-                 " [--instances N] [--frames N] [--path baseline|avx2]\n");
+                 " [--instances N] [--frames N] [--path baseline|avx2] [--channels together|apart]\n");
     return 2;
 }
 
@@ -36,6 +36,7 @@ int Usage() {
 int main(int argc, char** argv) {
     const char* preset = "plate";
     const char* path = nullptr;
+    const char* channels = "together";
     long block = 512, rate = 44100, instances = 1, frames = 1 << 20;
     for (int i = 1; i + 1 < argc; i += 2) {
         const char* value = argv[i + 1];
@@ -45,11 +46,16 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--instances")) instances = std::atol(value);
         else if (!std::strcmp(argv[i], "--frames")) frames = std::atol(value);
         else if (!std::strcmp(argv[i], "--path")) path = value;
+        else if (!std::strcmp(argv[i], "--channels")) channels = value;
         else return Usage();
     }
     if (argc % 2 == 0 || block < 1 || block > (1 << 20) || rate <= 11000 || rate > 1000000 || instances < 1 ||
         instances > 256 || frames < 1)
         return Usage();
+    // apart: the left channel processed in place and the right one not, so
+    // that the block process runs one channel after the other.
+    const bool apart = !std::strcmp(channels, "apart");
+    if (!apart && std::strcmp(channels, "together")) return Usage();
 
     if (path) {
         int wanted = !std::strcmp(path, "avx2") ? kAvx2Path : !std::strcmp(path, "baseline") ? kBaselinePath : -1;
@@ -75,7 +81,7 @@ int main(int argc, char** argv) {
         engines.push_back(engine);
     }
     const int32_t n = static_cast<int32_t>(block);
-    std::vector<float> inL(n), inR(n), outL(n), outR(n);
+    std::vector<float> inL(n), inR(n), outL(n), outR(n), inPlaceL(n);
     unsigned seed = 1;
     for (int32_t j = 0; j < n; ++j) {
         seed = seed * 1664525u + 1013904223u;
@@ -92,7 +98,15 @@ int main(int argc, char** argv) {
     bench::StartStageCycles();
 #endif
     for (long b = 0; b < blocks; ++b) {
-        for (Engine*& engine : engines) ProcessReplace(&engine, inL.data(), inR.data(), outL.data(), outR.data(), n);
+        for (Engine*& engine : engines) {
+            if (apart) {
+                inPlaceL = inL;
+                ProcessReplace(&engine, inPlaceL.data(), inR.data(), inPlaceL.data(), outR.data(), n);
+            } else {
+                ProcessReplace(&engine, inL.data(), inR.data(), outL.data(), outR.data(), n);
+            }
+        }
+        if (apart) outL = inPlaceL;
         sum += outL[b % n] + outR[(b * 7) % n];
     }
 #ifdef NIMBO_STAGE_CYCLES

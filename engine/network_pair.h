@@ -111,6 +111,8 @@ inline void FrontPair(ChannelState* const* channel, const RampedStages<M>* const
     float* const v1 = pre1.writePos;
     const float* const d0 = pre0.readPos;
     const float* const d1 = pre1.readPos;
+    float* __restrict col0 = col[0];
+    float* __restrict col1 = col[1];
     const int pairs = in.pairs;
     const int first[2] = {TicksBeforeEnd(line0, ticks), TicksBeforeEnd(line1, ticks)};
     float last0 = *line0.readPos, last1 = *line1.readPos;
@@ -134,8 +136,10 @@ inline void FrontPair(ChannelState* const* channel, const RampedStages<M>* const
             h1 = 0.5f * s1;
             last0 = d0[t] + m0.Gain(t) * last0;
             w0[t] = last0;
+            col0[t] = last0 * m0.Norm(t);
             last1 = d1[t] + m1.Gain(t) * last1;
             w1[t] = last1;
+            col1[t] = last1 * m1.Norm(t);
         }
         if (to > pairs) {  // the last tick, without its held sample
             const int t = pairs;
@@ -147,8 +151,10 @@ inline void FrontPair(ChannelState* const* channel, const RampedStages<M>* const
             v1[t] = h1;
             last0 = d0[t] + m0.Gain(t) * last0;
             w0[t] = last0;
+            col0[t] = last0 * m0.Norm(t);
             last1 = d1[t] + m1.Gain(t) * last1;
             w1[t] = last1;
+            col1[t] = last1 * m1.Norm(t);
         }
         from = to;
     }
@@ -158,19 +164,8 @@ inline void FrontPair(ChannelState* const* channel, const RampedStages<M>* const
     in.half[1] = h1;
     Advance(pre0, ticks);
     Advance(pre1, ticks);
-    for (int k = 0; k < 2; ++k) {
-        DelayLine& line = channel[k]->colorLine;
-        const M& m = ramped[k]->color;
-        float* __restrict out = col[k];
-        for (int from = 0; from < ticks;) {
-            const int to = from < first[k] ? first[k] : ticks;
-            const float* __restrict written = &OneBehindWrites(line, first[k], from)[from];
-#pragma GCC unroll 4
-            for (int t = from; t < to; ++t) out[t] = written[t - from] * m.Norm(t);
-            from = to;
-        }
-        AdvanceOneBehind(line, ticks);
-    }
+    AdvanceOneBehind(line0, ticks);
+    AdvanceOneBehind(line1, ticks);
 }
 
 // Both channels' decay combs with a delay of one sample (Comb, output

@@ -52,16 +52,16 @@ inline void PlanNetwork(ChannelState* channel, bool constant, int cap, bool capT
         diffusersStep = diffusersStep && stage.writePos != stage.readPos && DefersOverRuns(stage, kLaneTicks);
     }
     // Which tiers step their own chains (network_plan.h; GroupChains): the
-    // second tier wherever vectors hold several lanes; the diffusers where
-    // vectors hold four, and on AVX2 in long sections, where their delays
-    // would otherwise shorten the runs (a short section's runs are shorter
-    // than those delays anyway, and there the group at the end of the run
-    // costs less); where vectors hold four, also the first tier when the
-    // decay comb can have no chain to share a lane group with.
+    // second tier and the diffusers wherever vectors hold several lanes
+    // (in a long section their delays would otherwise shorten the runs; in
+    // a short one, both channels' diffuser loops then step their groups side
+    // by side instead of each group waiting for the end of the run); where
+    // vectors hold four, also the first tier when the decay comb can have
+    // no chain to share a lane group with.
     const bool secondInLoop = kLanes > 1 && all(channel->refComb + kFirstTierCombs, kReflectionCombs - kFirstTierCombs, kLaneTicks);
     const bool firstInLoop = kLanes == 4 && constant && all(channel->refComb, kFirstTierCombs, kLaneTicks) &&
                              !DefersOverRuns(channel->decayComb, kMinRunTicks);
-    const bool diffusersInLoop = kLanes > 1 && actives > 0 && diffusersStep && (kLanes == 4 || capToDelays);
+    const bool diffusersInLoop = kLanes > 1 && actives > 0 && diffusersStep;
 
     if (capToDelays) {
         auto limit = [&cap](const DelayLine& line) {

@@ -90,6 +90,21 @@ TEST(BlockProcess, MatchesTheModelForRandomRecords) {
         CompareWithModel(RandomRecord(3), special, 44100.0f, false);
         CompareWithModel(special, RandomRecord(5), 48000.0f, true);
     }
+    // Both pre-delays a few samples short of their lines' length, so that a
+    // run's input cannot go straight into them, and both colour filters one
+    // sample long: the two channels' colour filters step side by side on
+    // their own.
+    PresetRecord longPreDelay = RandomRecord(9);
+    for (ChannelParams* p : {&longPreDelay.left, &longPreDelay.right}) {
+        p->preDelay = 0.99995f;
+        p->colorDelay = 1.0f;
+    }
+    for (int path : RunnablePaths()) {
+        SCOPED_TRACE(PathName(path));
+        ScopedPath chosen(path);
+        CompareWithModel(longPreDelay, longPreDelay, 44100.0f, false);
+        CompareWithModel(longPreDelay, RandomRecord(11), 48000.0f, true);
+    }
 }
 
 // Both channels run in lockstep unless the buffers ask for one channel
