@@ -18,8 +18,9 @@
 // runs twice and must end with the same 584 bytes.
 //
 // The menus never pick "See TQ's Web Pages...", "&Load Bank" or "&Save Bank",
-// so no browser and no file dialog opens (a file dialog that opens anyway is
-// cancelled and counted); every file stays where it is. The program clears
+// nor an item of the host window's system menu, so no browser and no file
+// dialog opens (a file dialog that opens anyway is cancelled and counted);
+// every file stays where it is. The program clears
 // the plug-in's settings in the Wine prefix's registry and the prefix's
 // clipboard before each stream, so both streams start alike, and puts the
 // settings back at the end.
