@@ -92,3 +92,16 @@ void ClosePluginLibrary(PluginLibrary* library) {
     library->module = nullptr;
     library->entry = nullptr;
 }
+
+void StartEffectWithRecord(AEffect* effect, float rate, int block, const PresetRecord& record) {
+    Dispatch(effect, effOpen);
+    Dispatch(effect, effSetSampleRate, 0, 0, nullptr, rate);
+    Dispatch(effect, effSetBlockSize, 0, block);
+    PresetRecord chunk = record;
+    Dispatch(effect, effSetChunk, 0, kPresetRecordSize, &chunk);
+    float silence[64] = {}, scratchL[64], scratchR[64];
+    float* silentInputs[2] = {silence, silence};
+    float* scratchOutputs[2] = {scratchL, scratchR};
+    effect->processReplacing(effect, silentInputs, scratchOutputs, 64);
+    Dispatch(effect, effMainsChanged, 0, 1);
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "engine/preset_record.h"
 #include "plugin/host_interface.h"
 
 struct PluginLibrary {
@@ -26,6 +27,12 @@ extern int hostCallbackCalls;
 
 intptr_t NIMBO_CALLBACK TestHostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
                                          void* ptr, float opt);
+
+// Opens the effect at `rate` with blocks of `block` frames and gives it the
+// record as its chunk, then lets the record's fade-in pass on 64 samples of
+// silence and resumes the effect, so that the next block starts from a clean
+// reverb playing the record: how the renderer and the tests start a render.
+void StartEffectWithRecord(AEffect* effect, float rate, int block, const PresetRecord& record);
 
 inline intptr_t Dispatch(AEffect* effect, int32_t opcode, int32_t index = 0, intptr_t value = 0,
                          void* ptr = nullptr, float opt = 0.0f) {

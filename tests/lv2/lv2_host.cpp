@@ -157,16 +157,8 @@ Stereo RenderVst(const PresetRecord& record, double sampleRate, int block, const
     if (!OpenPluginLibrary(DefaultPluginPath(), &library)) return out;
     AEffect* effect = library.entry(TestHostCallback);
     if (effect) {
-        Dispatch(effect, effOpen);
-        Dispatch(effect, effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
-        Dispatch(effect, effSetBlockSize, 0, block);
-        PresetRecord chunk = record;
-        Dispatch(effect, effSetChunk, 0, kPresetRecordSize, &chunk);
-        std::vector<float> silence(64, 0.0f), scratchL(64), scratchR(64);
-        float* silentInputs[2] = {silence.data(), silence.data()};
-        float* scratchOutputs[2] = {scratchL.data(), scratchR.data()};
-        effect->processReplacing(effect, silentInputs, scratchOutputs, 64);
-        Dispatch(effect, effMainsChanged, 0, 1);
+        StartEffectWithRecord(effect, static_cast<float>(sampleRate), block, record);
+        PresetRecord chunk;
         out.left.assign(signal.left.size(), 0.0f);
         out.right.assign(signal.right.size(), 0.0f);
         std::vector<float> inL = signal.left, inR = signal.right;

@@ -163,18 +163,9 @@ int OpenPluginStream(PluginStream* stream, const PluginLibrary& library, const P
                      const TailSetting& tail, StereoSource upstream) {
     AEffect* effect = library.entry(TestHostCallback);
     if (!effect) return 0;
-    Dispatch(effect, effOpen);
-    Dispatch(effect, effSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
-    Dispatch(effect, effSetBlockSize, 0, block);
-    PresetRecord chunk = record;
-    Dispatch(effect, effSetChunk, 0, kPresetRecordSize, &chunk);
-    // A new record is faded in over the first samples after it arrives; let
-    // that happen on silence, then clear the reverb so the render starts clean.
-    std::vector<float> silence(64, 0.0f), scratchL(64), scratchR(64);
-    float* silentInputs[2] = {silence.data(), silence.data()};
-    float* scratchOutputs[2] = {scratchL.data(), scratchR.data()};
-    effect->processReplacing(effect, silentInputs, scratchOutputs, 64);
-    Dispatch(effect, effMainsChanged, 0, 1);
+    // A new record is faded in over the first samples after it arrives; that
+    // happens on silence, then the reverb is cleared so the render starts clean.
+    StartEffectWithRecord(effect, static_cast<float>(rate), block, record);
 
     stream->effect = effect;
     stream->block = block;
