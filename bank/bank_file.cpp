@@ -119,7 +119,8 @@ int LoadBankFile(BankSet* set, const char* path, int bank) {
     return ok;
 }
 
-int SaveBankFile(BankSet* set, const char* path, int bank) {
+int SaveBankFile(BankSet* set, const char* path, int bank, FileFailure* failure) {
+    if (failure) *failure = kFileNotWritten;
     if (!set || bank < 1 || bank > set->slotCount) return 0;
     Bank* slot = &set->slots[bank - 1];
     uint64_t dataLength = 0;
@@ -127,18 +128,11 @@ int SaveBankFile(BankSet* set, const char* path, int bank) {
     ScrambleRun(HeaderBytes(slot) + kSignatureField, kHeaderRun, set->signature);
     ScrambleRun(data, dataLength, set->signature);
 
-    int ok = 0;
-    if (PlatformFile* file = FileCreateAlways(path)) {
-        ok = FileWrite(file, HeaderBytes(slot), kBankHeaderSize) == kBankHeaderSize;
-        FileClose(file);
-    }
-    if (ok) {
-        ok = 0;
-        if (PlatformFile* file = FileOpenForWrite(path)) {
-            ok = FileSeek(file, kBankHeaderSize) && FileWrite(file, data, dataLength) == dataLength;
-            FileClose(file);
-        }
-    }
+    // The header, then the presets: the file's bytes in their order, saved
+    // beside the old file and put in its place only once all are on the disk,
+    // so a failure at any point leaves the bank saved last time.
+    FilePiece pieces[2] = {{HeaderBytes(slot), kBankHeaderSize}, {data, dataLength}};
+    int ok = FileSaveWhole(path, pieces, 2, kFileSaveDocument, failure);
 
     UnscrambleRun(HeaderBytes(slot) + kSignatureField, kHeaderRun, set->signature);
     UnscrambleRun(data, dataLength, set->signature);

@@ -43,6 +43,21 @@ int ChooseBankFile(void* ownerWindow, FileDialogKind kind, const char* title, ch
 
 }  // namespace
 
+const char* SaveBankMessage(FileFailure failure) {
+#define NIMBO_SAVE_FAILED(reason) "Failed to save bank...\n" reason "\nNo file on the disk was changed.\n"
+    switch (failure) {
+    case kFileNoRoom: return NIMBO_SAVE_FAILED("The disk is full.");
+    case kFileDenied: return NIMBO_SAVE_FAILED("The folder or the file is write-protected.");
+    case kFileNoFolder: return NIMBO_SAVE_FAILED("The folder does not exist, or the name is not valid.");
+    case kFileInUse: return NIMBO_SAVE_FAILED("The file is in use by another program.");
+    case kFileNotWritten: return NIMBO_SAVE_FAILED("The file could not be written to the disk.");
+    case kFileNotReplaced: return NIMBO_SAVE_FAILED("The new file could not take the old one's place.");
+    case kFileSaved: break;
+    }
+#undef NIMBO_SAVE_FAILED
+    return "Failed to save bank...\n";
+}
+
 int SaveBankToPath(void* ownerWindow, Engine* engine, int bank, const char* path) {
     if (!engine || !path) return 0;
     int wasProtected = GetProtected(engine->banks, bank) == 1;
@@ -51,12 +66,13 @@ int SaveBankToPath(void* ownerWindow, Engine* engine, int bank, const char* path
     LockEnter(&engine->lock);
     PutWorking(engine->banks, engine->currentBank, engine->currentPreset, &engine->currentRecord);
     LockLeave(&engine->lock);
-    int ok = SaveBankFile(engine->banks, path, bank);
-    if (ok) RememberBankFile(bank, path);
+    FileFailure failure = kFileSaved;
+    int ok = SaveBankFile(engine->banks, path, bank, &failure);
+    if (ok) RememberBankFile(bank, path);  // a failed save leaves the file remembered before
     if (wasProtected) SetProtected(engine->banks, bank, 1);
     // Last: the host may close the editor and delete the Engine while the
     // message runs its loop.
-    if (!ok) ShowMessage(ownerWindow, "Failed to save bank...\n", "Save bank", kMessageWarning);
+    if (!ok) ShowMessage(ownerWindow, SaveBankMessage(failure), "Save bank", kMessageWarning);
     return ok;
 }
 

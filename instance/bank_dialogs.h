@@ -2,6 +2,7 @@
 // remembered folder, the ".bnk" rule, the messages, and the registry memory
 // of the files used. User-interface thread.
 #pragma once
+#include "platform/files.h"
 
 struct Engine;
 
@@ -19,3 +20,8 @@ int LoadBank(void* ownerWindow, Engine* engine, int bank);
 // file for the bank. Also usable without a dialog.
 int SaveBankToPath(void* ownerWindow, Engine* engine, int bank, const char* path);
 int LoadBankFromPath(void* ownerWindow, Engine* engine, int bank, const char* path);
+
+// The message of a failed save: the fixed text "Failed to save bank...\n",
+// then the reason on a line of its own and that no file on the disk was
+// changed (a failed save never touches the file already there).
+const char* SaveBankMessage(FileFailure failure);

@@ -1,11 +1,11 @@
 #include "platform/posix/user_dirs_posix.h"
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "platform/files.h"
 
 namespace {
 
@@ -22,8 +22,6 @@ std::string HomeDir() {
     if (entry && entry->pw_dir && entry->pw_dir[0] == '/') return entry->pw_dir;
     return std::string();
 }
-
-std::atomic<unsigned> tempCounter{0};
 
 }  // namespace
 
@@ -55,22 +53,8 @@ int MakeFolders(const std::string& path) {
 }
 
 int WriteFileAtomically(const std::string& path, const void* data, size_t size) {
-    std::string temp = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(tempCounter++);
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return 0;
-    const char* bytes = static_cast<const char*>(data);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, bytes + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    int ok = done == size;
-    if (close(fd) != 0) ok = 0;
-    if (ok && rename(temp.c_str(), path.c_str()) == 0) return 1;
-    unlink(temp.c_str());
-    return 0;
+    FilePiece piece = {data, size};
+    return FileSaveWhole(path.c_str(), &piece, 1, kFileSavePrivate, nullptr);
 }
 
 int ReadSmallFile(const std::string& path, std::string* out, size_t maxSize) {

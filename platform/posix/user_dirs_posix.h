@@ -13,8 +13,9 @@ std::string UserRuntimeDir();
 // Creates every missing folder of path (mode 0700). 1 or 0.
 int MakeFolders(const std::string& path);
 
-// Writes data to path through a temporary file beside it and a rename, so a
-// reader sees either the old or the new contents. 1 or 0.
+// Writes data to path through a new file beside it, flushed, and a rename
+// (FileSaveWhole, a private file), so a reader sees either the old or the new
+// contents, and a failure leaves the old ones. 1 or 0.
 int WriteFileAtomically(const std::string& path, const void* data, size_t size);
 
 // Reads a whole regular file of at most maxSize bytes. 1 or 0 (missing, not a
