@@ -61,6 +61,18 @@ int WriteAll(HANDLE handle, const void* data, uint64_t size) {
     return 1;
 }
 
+// A replace refused as "access denied" is most often a file another program
+// holds open without letting it be deleted: said so when that is the case.
+FileFailure WhyNotReplaced(DWORD error, const char* target) {
+    if (error == ERROR_ACCESS_DENIED) {
+        HANDLE probe = CreateFileA(target, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+        else error = GetLastError();
+    }
+    return FromError(error, kFileNotReplaced);
+}
+
 // Attributes the replacement carries over from the file it replaces.
 const DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -129,7 +141,7 @@ FileFailure Save(SaveState* state, const char* path, const FilePiece* pieces, in
     // One rename within the folder's volume: the name holds the old file or
     // the new one, never neither. Write-through: returned once it is on the disk.
     if (!MoveFileExA(state->temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return FromError(GetLastError(), kFileNotReplaced);
+        return WhyNotReplaced(GetLastError(), target);
     state->temp[0] = 0;
     return kFileSaved;
 }

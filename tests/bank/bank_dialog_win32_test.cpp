@@ -212,7 +212,7 @@ TEST_F(BankDialogTest, AFailedSaveTouchesNothingAfterItsMessage) {
     std::string unwritable = TestPath("no such folder\\bank.bnk");
     EXPECT_EQ(SaveBankToPath(nullptr, engine, 1, unwritable.c_str()), 0);
     answer.join();
-    EXPECT_EQ(message, "Failed to save bank...\n");
+    EXPECT_EQ(message, SaveBankMessage(kFileNoFolder));
     EXPECT_EQ(protectedDuringMessage, 1);
     EXPECT_EQ(GetProtected(engine->banks, 1), 1);
 }

@@ -320,7 +320,7 @@ TEST_F(EngineTest, LoadingIntoTheCurrentBank) {
     std::string unwritable = TestPath("no-such-folder/x.bnk");
     EXPECT_EQ(SaveBankToPath(nullptr, engine, 2, unwritable.c_str()), 0);
 #ifdef _WIN32
-    EXPECT_EQ(saveMessage.Text(), "Failed to save bank...\n");
+    EXPECT_EQ(saveMessage.Text(), SaveBankMessage(kFileNoFolder));
 #endif
     EXPECT_EQ(Stored("B1"), path);  // only a successful save is remembered
     EXPECT_STREQ(engine->saveBankPath, unwritable.c_str());
