@@ -1,6 +1,7 @@
 #include "platform/files.h"
 #include <windows.h>
 #include <atomic>
+#include <cstring>
 #include "platform/file_faults.h"
 
 struct PlatformFile;
@@ -107,7 +108,7 @@ FileFailure Save(SaveState* state, const char* path, const FilePiece* pieces, in
     // "C:\" stays the root), made under a unique name by the system.
     char folder[kFullPathSize];
     size_t folderLength = static_cast<size_t>(name - target);
-    memcpy(folder, target, folderLength);
+    std::memcpy(folder, target, folderLength);
     folder[folderLength] = 0;
     if (!GetTempFileNameA(folder, "nbk", 0, state->temp)) {
         state->temp[0] = 0;
