@@ -28,8 +28,8 @@ enum FileFailure {
 
 // What the file being saved is to its user.
 enum FileSaveKind {
-    // A file the user chose (a bank): saved as writing it in place treated it.
-    // A link is followed (the file it leads to is replaced, the link stays);
+    // A file the user chose (a bank), met as writing into it in place met it:
+    // a link is followed (the file it leads to is replaced, the link stays);
     // a file the user may not write (no write permission, read-only) is
     // refused; the replaced file keeps its mode (and owner and group where the
     // system allows); a new one gets the usual mode for a user's file.
