@@ -38,8 +38,6 @@ inline float FieldValue(FieldBits bits) {
     return value;
 }
 
-inline int SameFieldBits(FieldBits a, FieldBits b) { return a.bits == b.bits; }
-
 // A NaN of either kind and either sign: the exponent all ones, a mantissa.
 inline int FieldIsNaN(FieldBits bits) {
     return (bits.bits & kFieldExponentBits) == kFieldExponentBits && (bits.bits & kFieldMantissaBits) != 0;
