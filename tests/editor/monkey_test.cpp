@@ -14,10 +14,10 @@
 // every chunk the host set), a chunk the host set reads back as set, and the
 // output of a block is finite; and when the current preset changed (a step,
 // a pick in a list), every field a keep flag holds carries the bytes it had
-// before, a signalling NaN's included. After every close of the editor: no window,
-// timer or GDI object is left and the editor's window class is gone; after
-// the effect's deletion the widget classes are gone too. The whole stream
-// runs twice and must end with the same 584 bytes.
+// before, a signalling NaN's included. After every close of the editor: no
+// window, timer or GDI object is left and the editor's window class is gone;
+// after the effect's deletion the widget classes are gone too. The whole
+// stream runs twice and must end with the same 584 bytes.
 //
 // The menus never pick "See TQ's Web Pages...", "&Load Bank" or "&Save Bank",
 // nor an item of the host window's system menu, so no browser and no file
