@@ -55,8 +55,9 @@ LevelGroup Level(PgiState* pgi, int group) {
     return {pgi->dryKnobs, pgi->dryPolarity, pgi->drySigns, kParamDryLevel};
 }
 
-float StoredLevel(Engine* engine, const LevelGroup& level, int channel) {
-    return GetChannelField(engine, channel, level.param);
+// The level's bytes: a toggle writes them back with only the sign changed.
+FieldBits StoredLevel(Engine* engine, const LevelGroup& level, int channel) {
+    return GetChannelFieldBits(engine, channel, level.param);
 }
 
 void Write(Engine* engine, const RecordChange& change) { ApplyRecordChange(engine, &change, nullptr); }
@@ -115,8 +116,8 @@ int PolarityToggle(void* user, uint32_t code, float value, int group) {
     if (!pgi || side < 0) return 0;
     LevelGroup level = Level(pgi, group);
     const int channel = ChannelOfSide(side);
-    const float toggled = PgiToggledLevel(StoredLevel(view->engine, level, channel), value, &level.signs[side]);
-    Write(view->engine, FieldChange(channel, level.param, toggled));
+    const FieldBits toggled = PgiToggledLevel(StoredLevel(view->engine, level, channel), value, &level.signs[side]);
+    Write(view->engine, FieldBitsChange(channel, level.param, toggled));
     return 1;
 }
 

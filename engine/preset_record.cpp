@@ -45,6 +45,22 @@ void SetChannelParam(ChannelParams* params, int index, float value) {
     if (field) *field = value;
 }
 
+FieldBits GetChannelBits(const ChannelParams* params, int index) {
+    const float* field = ChannelParamField(params, index);
+    return field ? FieldBitsAt(field) : FieldBits{0};
+}
+
+void SetChannelBits(ChannelParams* params, int index, FieldBits bits) {
+    float* field = ChannelParamField(params, index);
+    if (field) StoreFieldBits(field, bits);
+}
+
+void CopyChannelField(ChannelParams* to, const ChannelParams* from, int index) {
+    const float* source = ChannelParamField(from, index);
+    float* target = ChannelParamField(to, index);
+    if (source && target) std::memcpy(target, source, sizeof *target);
+}
+
 void CopyFixedText(char* field, size_t fieldSize, const char* text) {
     if (!field || fieldSize == 0) return;
     size_t length = 0;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "engine/field_bits.h"
 
 enum {
     kChannelParamCount = 69,
@@ -53,9 +54,16 @@ static_assert(offsetof(PresetRecord, left) == 32, "");
 static_assert(offsetof(PresetRecord, right) == 308, "");
 
 // Parameter by its index 0..68 in image order (the keep flags and tests use
-// indices); out-of-range indices read 0 and write nothing.
+// indices); out-of-range indices read 0 and write nothing. The value, to show
+// or to compute with: a copy from field to field goes through the bits below.
 float GetChannelParam(const ChannelParams* params, int index);
 void SetChannelParam(ChannelParams* params, int index, float value);
+
+// The same fields as their four bytes (engine/field_bits.h), moved unchanged:
+// reads of an index out of range give 0, writes and copies do nothing.
+FieldBits GetChannelBits(const ChannelParams* params, int index);
+void SetChannelBits(ChannelParams* params, int index, FieldBits bits);
+void CopyChannelField(ChannelParams* to, const ChannelParams* from, int index);
 
 // Copies text into a fixed field of fieldSize bytes, cut to fieldSize - 1
 // characters and zero-terminated; the rest of the field is left as it was.

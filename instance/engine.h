@@ -96,6 +96,9 @@ int ApplyRecordChange(Engine* engine, const RecordChange* change, PresetRecord* 
 // 0..68 writes nothing and reads 0.
 void SetChannelField(Engine* engine, int channel, int index, float value);
 float GetChannelField(Engine* engine, int channel, int index);
+// The field's four bytes (engine/field_bits.h): what a control reads to write
+// the field back changed in part (a polarity switch).
+FieldBits GetChannelFieldBits(Engine* engine, int channel, int index);
 // The same for the fields the panels set one by one.
 void SetPreDelay(Engine* engine, int channel, float value);
 void SetDryLevel(Engine* engine, int channel, float value);

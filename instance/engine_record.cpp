@@ -25,6 +25,13 @@ float GetChannelField(Engine* engine, int channel, int index) {
     return value;
 }
 
+FieldBits GetChannelFieldBits(Engine* engine, int channel, int index) {
+    LockEnter(&engine->lock);
+    const FieldBits bits = GetChannelBits(ChannelOfRecord(&engine->currentRecord, channel), index);
+    LockLeave(&engine->lock);
+    return bits;
+}
+
 void CopyOutRecord(Engine* engine, PresetRecord* out) {
     LockEnter(&engine->lock);
     *out = engine->currentRecord;

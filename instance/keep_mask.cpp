@@ -24,7 +24,7 @@ void ApplyKeepMask(const int32_t* keepMask, const PresetRecord* old, PresetRecor
     for (int i = 0; i < kKeepFieldCount; ++i) {
         const KeepField& field = kKeepFields[i];
         if (keepMask[field.flag] != 1) continue;
-        SetChannelParam(ChannelOfRecord(target, field.channel), field.param,
-                        GetChannelParam(ChannelOfRecord(old, field.channel), field.param));
+        // The bytes, not a float: a kept signalling NaN stays signalling.
+        CopyChannelField(ChannelOfRecord(target, field.channel), ChannelOfRecord(old, field.channel), field.param);
     }
 }

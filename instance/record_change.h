@@ -16,10 +16,12 @@ inline int ChannelOfSide(int side) { return side ? kRightChannel : kLeftChannel;
 
 enum { kMaxFieldWrites = 4 };
 
+// A write carries the field's four bytes (engine/field_bits.h), so a value
+// read from a record goes back into one unchanged.
 struct FieldWrite {
     int channel;  // kLeftChannel, kRightChannel, anything else both
     int index;    // ParamIndex (engine/param_index.h)
-    float value;
+    FieldBits bits;
 };
 
 struct RecordChange {
@@ -27,10 +29,13 @@ struct RecordChange {
     FieldWrite writes[kMaxFieldWrites];
 };
 
-// Appends a write; 0 when the change is full (nothing is added then).
+// Appends a write of a value (a control's) or of a field's bytes; 0 when the
+// change is full (nothing is added then).
 int AddFieldWrite(RecordChange* change, int channel, int index, float value);
+int AddFieldBitsWrite(RecordChange* change, int channel, int index, FieldBits bits);
 // A change of one write.
 RecordChange FieldChange(int channel, int index, float value);
+RecordChange FieldBitsChange(int channel, int index, FieldBits bits);
 
 // The record's half for a channel: the right one for kRightChannel, the left
 // for any other.

@@ -1,18 +1,17 @@
 #include "editor/logic/pgi_rules.h"
-#include <cmath>
 
-PgiLevelShown PgiShowLevel(float stored) {
-    if (stored >= 0.0f) return {stored, 0.0f, 1.0f};
-    return {-stored, 1.0f, -1.0f};
+PgiLevelShown PgiShowLevel(FieldBits stored) {
+    const float magnitude = FieldValue(FieldWithSign(stored, 0));
+    if (FieldBelowZero(stored)) return {magnitude, 1.0f, -1.0f};
+    return {magnitude, 0.0f, 1.0f};
 }
 
-float PgiToggledLevel(float stored, float toggleValue, float* sign) {
-    if (toggleValue == 1.0f) {
-        if (sign) *sign = -1.0f;
-        return -std::fabs(stored);
-    }
-    if (sign) *sign = 1.0f;
-    return std::fabs(stored);
+PgiLevelShown PgiShowLevel(float stored) { return PgiShowLevel(FieldBitsOf(stored)); }
+
+FieldBits PgiToggledLevel(FieldBits stored, float toggleValue, float* sign) {
+    const int on = toggleValue == 1.0f;
+    if (sign) *sign = on ? -1.0f : 1.0f;
+    return FieldWithSign(stored, on);
 }
 
 PgiLevelChange PgiLevelKnobChange(int link, int id, float x, const float signs[2]) {

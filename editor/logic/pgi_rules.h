@@ -10,18 +10,22 @@
 
 // A stored level s as the panel shows it: the knob at |s|, the toggle on
 // (1.0) exactly when s is below zero, the sign -1.0 then and +1.0 otherwise.
-// Minus zero is not below zero: it shows as +0 with the toggle off.
+// Minus zero is not below zero: it shows as +0 with the toggle off. Nor is a
+// NaN of either sign: it shows with the toggle off and the sign +1.0, so a
+// linked knob never takes a polarity from a level that is not a number.
 struct PgiLevelShown {
     float magnitude;
     float toggle;
     float sign;
 };
+PgiLevelShown PgiShowLevel(FieldBits stored);
 PgiLevelShown PgiShowLevel(float stored);
 
 // The level a toggle change stores for the stored level s: exactly 1.0 turns
 // the polarity on (-|s|, so 0 becomes minus zero), anything else off (|s|).
-// *sign becomes the sign now shown.
-float PgiToggledLevel(float stored, float toggleValue, float* sign);
+// Only the sign bit changes: a NaN keeps its payload and its quiet bit.
+// *sign becomes the sign now shown (-1.0 on, +1.0 off, a NaN's as well).
+FieldBits PgiToggledLevel(FieldBits stored, float toggleValue, float* sign);
 
 // What a level knob (id 1 left, 2 right) turned to x writes: with the link on
 // both channels, each with its own sign, and the other knob follows; with the

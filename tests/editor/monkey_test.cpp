@@ -12,10 +12,12 @@
 // After every event: the program is alive, the record holds only values the
 // controls can produce or values a record brought in (the factory presets and
 // every chunk the host set), a chunk the host set reads back as set, and the
-// output of a block is finite. After every close of the editor: no window,
-// timer or GDI object is left and the editor's window class is gone; after
-// the effect's deletion the widget classes are gone too. The whole stream
-// runs twice and must end with the same 584 bytes.
+// output of a block is finite; and when the current preset changed (a step,
+// a pick in a list), every field a keep flag holds carries the bytes it had
+// before, a signalling NaN's included. After every close of the editor: no
+// window, timer or GDI object is left and the editor's window class is gone;
+// after the effect's deletion the widget classes are gone too. The whole
+// stream runs twice and must end with the same 584 bytes.
 //
 // The menus never pick "See TQ's Web Pages...", "&Load Bank" or "&Save Bank",
 // nor an item of the host window's system menu, so no browser and no file
@@ -49,6 +51,8 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "instance/engine.h"
+#include "plugin/audio_effect.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/panel_test_support.h"
 #include "widgets/class_names.h"
@@ -165,6 +169,41 @@ std::string Unexplained(const KnownValues& known, const PresetRecord& record) {
     return std::string();
 }
 
+// ---- Kept fields ------------------------------------------------------------------
+
+// The keep flags and the fields they hold: left and right, by field index
+// (k = 0, 1, 2 for REF 1 to REF 3).
+struct KeptField {
+    int flag;
+    int right;  // 0 left, 1 right
+    int index;
+};
+const KeptField kKeptFields[] = {
+    {0, 0, 0},   {1, 1, 0},   {2, 0, 1},   {3, 1, 1},   {4, 0, 2},   {5, 1, 2},
+    {6, 0, 3},   {7, 0, 4},   {8, 0, 5},   {16, 1, 3},  {17, 1, 4},  {18, 1, 5},
+    {26, 0, 13}, {27, 0, 14}, {28, 0, 15}, {36, 1, 13}, {37, 1, 14}, {38, 1, 15},
+    {46, 0, 23}, {47, 0, 24}, {48, 0, 25}, {56, 1, 23}, {57, 1, 24}, {58, 1, 25},
+    {66, 0, 33}, {67, 0, 34}, {68, 0, 35}, {69, 1, 33}, {70, 1, 34}, {71, 1, 35},
+    {96, 0, 48}, {97, 1, 48}, {98, 0, 49}, {99, 1, 49},
+};
+
+uint32_t FieldBytes(const PresetRecord& record, int right, int index) {
+    uint32_t bits;
+    std::memcpy(&bits, reinterpret_cast<const unsigned char*>(right ? &record.right : &record.left) + 4 * index,
+                sizeof bits);
+    return bits;
+}
+
+// What the stream last saw of its effect's Engine (read in place: the test
+// runs on the thread of every call): which preset was current, its record and
+// the keep flags.
+struct StepBase {
+    const Engine* engine;
+    int bank, preset;
+    PresetRecord record;
+    int32_t keepMask[kKeepFlags];
+};
+
 // ---- Counting ---------------------------------------------------------------------
 
 enum EventKind {
@@ -217,6 +256,8 @@ struct Monkey {
     int event;           // the stream's current event
     bool closedInLoop;   // the host closed the editor from inside a loop: check what is left
     std::map<std::string, long> picks;  // menu items picked, by their text
+    StepBase stepBase;
+    long keptChecks;     // kept fields compared after a change of the current preset
 };
 
 Monkey* monkey;  // the running stream, for the loop timer and the hook
@@ -287,6 +328,44 @@ void CheckRecord(const char* after) {
     if (!monkey->effect) return;
     const std::string what = Unexplained(monkey->known, ChunkOf(monkey->effect));
     if (!what.empty()) Fault(std::string("after ") + after + ": " + what);
+}
+
+const Engine* EngineOf(AEffect* effect) {
+    return effect && effect->object ? static_cast<AudioEffect*>(effect->object)->getEngine() : nullptr;
+}
+
+void NoteStepBase() {
+    StepBase* base = &monkey->stepBase;
+    base->engine = EngineOf(monkey->effect);
+    if (!base->engine) return;
+    base->bank = base->engine->currentBank;
+    base->preset = base->engine->currentPreset;
+    std::memcpy(&base->record, &base->engine->currentRecord, sizeof base->record);
+    std::memcpy(base->keepMask, base->engine->keepMask, sizeof base->keepMask);
+}
+
+// When the current preset changed since the last look, every field whose
+// keep flag was set then and still is holds the bytes it held before.
+void CheckKeptFields(const char* after) {
+    const StepBase& base = monkey->stepBase;
+    const Engine* engine = EngineOf(monkey->effect);
+    if (engine && engine == base.engine && (engine->currentBank != base.bank || engine->currentPreset != base.preset)) {
+        for (const KeptField& field : kKeptFields) {
+            if (base.keepMask[field.flag] != 1 || engine->keepMask[field.flag] != 1) continue;
+            ++monkey->keptChecks;
+            const uint32_t before = FieldBytes(base.record, field.right, field.index);
+            const uint32_t now = FieldBytes(engine->currentRecord, field.right, field.index);
+            if (before == now) continue;
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "after %s: preset %d.%d -> %d.%d, the kept %s field %d (flag %d) went from %08x to %08x",
+                          after, base.bank, base.preset, engine->currentBank, engine->currentPreset,
+                          field.right ? "right" : "left", field.index, field.flag, static_cast<unsigned>(before),
+                          static_cast<unsigned>(now));
+            Fault(text);
+        }
+    }
+    NoteStepBase();
 }
 
 // One block through the reverb, as the audio thread would run it between two
@@ -366,8 +445,10 @@ void HostSetsChunk(int kind, const char* where) {
     }
     Learn(&monkey->known, record);
     PresetRecord copy = record;
+    CheckKeptFields(where);  // what came before the chunk
     Dispatch(monkey->effect, effSetChunk, 0, kPresetRecordSize, &copy);
     if (!SameBytes(ChunkOf(monkey->effect), record)) Fault(std::string(where) + ": the chunk set does not read back");
+    NoteStepBase();
 }
 
 BOOL CALLBACK AddWindow(HWND window, LPARAM data) {
@@ -750,6 +831,7 @@ void TypeInto(Random* random, HWND edit) {
 void AfterLoopAction(const char* what) {
     if (!monkey->effect) return;
     CheckRecord(what);
+    CheckKeptFields(what);
     ProcessBlock();
 }
 
@@ -1020,6 +1102,7 @@ void Event(HMODULE module) {
     if (monkey->effect && monkey->editorOpen) Dispatch(monkey->effect, effEditIdle);
     if (monkey->effect) {
         CheckRecord(what);
+        CheckKeptFields(what);
         ProcessBlock();
     }
 }
@@ -1087,6 +1170,7 @@ struct StreamResult {
     int cacheGrowth;
     double seconds;
     int events;
+    long keptChecks;
 };
 
 // The factory presets, read through the main window's next-preset button.
@@ -1162,6 +1246,7 @@ StreamResult RunStream(uint32_t seed, int events, bool checkGdi) {
         if (state.closedInLoop) CheckNothingLeft(module, "an editor close inside a loop");
         state.closedInLoop = false;
         if (!state.editorOpen && !OpenEditorWindow()) break;
+        NoteStepBase();
         Event(module);
     }
     KillTimer(nullptr, loopTimer);
@@ -1180,11 +1265,12 @@ StreamResult RunStream(uint32_t seed, int events, bool checkGdi) {
     if (state.host) DestroyWindow(state.host);
     PumpOurs();
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.events = events;
+    result.events = state.event;  // the events run: fewer when a fault stopped the stream
     std::memcpy(result.counts, state.counts, sizeof result.counts);
     result.faults = state.faults;
     result.picks = state.picks;
     result.cacheGrowth = state.cacheGrowth;
+    result.keptChecks = state.keptChecks;
     monkey = nullptr;
     ClosePluginLibrary(&library);
     return result;
@@ -1195,6 +1281,7 @@ void Report(uint32_t seed, const StreamResult& result) {
                 static_cast<unsigned>(seed), result.events, result.seconds, result.cacheGrowth);
     for (int kind = 0; kind < kKindCount; ++kind)
         std::printf("  %-32s %ld\n", kKindNames[kind], result.counts[kind]);
+    std::printf("  %-32s %ld\n", "kept fields compared", result.keptChecks);
     std::printf("  menu items picked:\n");
     for (const auto& pick : result.picks) std::printf("    %-44s %ld\n", pick.first.c_str(), pick.second);
     std::fflush(stdout);

@@ -88,9 +88,13 @@ TEST(EngineRecord, FieldAccessFollowsTheChannelSelector) {
 // The record-edit path: a change's writes land together, each in the
 // channels its selector names; *after is the record as it then stands.
 TEST(EngineRecord, ARecordChangeWritesItsFieldsTogether) {
+    struct Write {
+        int channel, index;
+        float value;
+    };
     const struct {
         const char* name;
-        FieldWrite writes[kMaxFieldWrites];
+        Write writes[kMaxFieldWrites];
         int count;
         bool recomputes;
     } cases[] = {
@@ -117,7 +121,7 @@ TEST(EngineRecord, ARecordChangeWritesItsFieldsTogether) {
         CopyInRecord(engine.engine, &record);
         engine->coefficientsValid = 1;
         RecordChange change = {};
-        for (int i = 0; i < c.count && i < kMaxFieldWrites; ++i) change.writes[i] = c.writes[i];
+        for (int i = 0; i < c.count && i < kMaxFieldWrites; ++i) change.writes[i] = {c.writes[i].channel, c.writes[i].index, FieldBitsOf(c.writes[i].value)};
         change.count = c.count;
         PresetRecord after;
         std::memset(&after, 0, sizeof after);
@@ -126,7 +130,7 @@ TEST(EngineRecord, ARecordChangeWritesItsFieldsTogether) {
 
         PresetRecord expected = record;
         for (int i = 0; i < c.count && i < kMaxFieldWrites && c.count <= kMaxFieldWrites; ++i) {
-            const FieldWrite& w = c.writes[i];
+            const Write& w = c.writes[i];
             if (w.channel != kRightChannel) SetChannelParam(&expected.left, w.index, w.value);
             if (w.channel != kLeftChannel) SetChannelParam(&expected.right, w.index, w.value);
         }

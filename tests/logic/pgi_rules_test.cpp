@@ -22,23 +22,66 @@ TEST(PgiRules, AStoredLevelShowsAsMagnitudeToggleAndSign) {
     }
 }
 
+uint32_t BitsOf(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float Toggled(float stored, float toggle, float* sign) {
+    return FieldValue(PgiToggledLevel(FieldBitsOf(stored), toggle, sign));
+}
+
 TEST(PgiRules, ToggleFlipsOnlyTheSignAndTurnsZeroIntoMinusZero) {
     float sign = 0.0f;
-    EXPECT_EQ(PgiToggledLevel(-0.25f, 0.0f, &sign), 0.25f);
+    EXPECT_EQ(Toggled(-0.25f, 0.0f, &sign), 0.25f);
     EXPECT_EQ(sign, 1.0f);
-    EXPECT_EQ(PgiToggledLevel(0.25f, 1.0f, &sign), -0.25f);
+    EXPECT_EQ(Toggled(0.25f, 1.0f, &sign), -0.25f);
     EXPECT_EQ(sign, -1.0f);
-    EXPECT_EQ(PgiToggledLevel(-0.25f, 1.0f, &sign), -0.25f);  // on stays on
-    EXPECT_EQ(PgiToggledLevel(0.25f, 0.5f, &sign), 0.25f);    // only exactly 1.0 is on
+    EXPECT_EQ(Toggled(-0.25f, 1.0f, &sign), -0.25f);  // on stays on
+    EXPECT_EQ(Toggled(0.25f, 0.5f, &sign), 0.25f);    // only exactly 1.0 is on
     EXPECT_EQ(sign, 1.0f);
 
-    float minusZero = PgiToggledLevel(0.0f, 1.0f, &sign);
+    float minusZero = Toggled(0.0f, 1.0f, &sign);
     EXPECT_EQ(minusZero, 0.0f);
     EXPECT_TRUE(std::signbit(minusZero));
     EXPECT_EQ(sign, -1.0f);
     // The next refresh finds minus zero not below zero: the toggle shows off.
     EXPECT_EQ(PgiShowLevel(minusZero).toggle, 0.0f);
     EXPECT_EQ(PgiShowLevel(minusZero).sign, 1.0f);
+}
+
+// A NaN is not below zero, whatever its sign bit: the toggle shows off and
+// the sign a linked knob writes with is +1. Switching its polarity moves the
+// sign bit alone, payload and quiet bit untouched.
+TEST(PgiRules, ANotANumberShowsOffAndTogglesOnlyItsSignBit) {
+    const struct {
+        uint32_t stored, on, off;
+    } cases[] = {
+        {0x7fb0b8fau, 0xffb0b8fau, 0x7fb0b8fau},  // signalling
+        {0xff812345u, 0xff812345u, 0x7f812345u},  // signalling, sign set
+        {0x7fc12345u, 0xffc12345u, 0x7fc12345u},  // quiet
+        {0xffc00000u, 0xffc00000u, 0x7fc00000u},  // the default NaN
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const PgiLevelShown shown = PgiShowLevel(FieldBits{c.stored});
+        EXPECT_EQ(shown.toggle, 0.0f);
+        EXPECT_EQ(shown.sign, 1.0f);
+        EXPECT_TRUE(std::isnan(shown.magnitude));
+        float sign = 0.0f;
+        EXPECT_EQ(PgiToggledLevel(FieldBits{c.stored}, 1.0f, &sign).bits, c.on);
+        EXPECT_EQ(sign, -1.0f);
+        EXPECT_EQ(PgiToggledLevel(FieldBits{c.stored}, 0.0f, &sign).bits, c.off);
+        EXPECT_EQ(sign, 1.0f);
+        const float signs[2] = {1.0f, shown.sign};
+        EXPECT_EQ(BitsOf(PgiLevelKnobChange(1, kLeftChannel, 0.6f, signs).right), BitsOf(0.6f));
+    }
+    // Infinities and denormals are numbers: below zero when negative.
+    EXPECT_EQ(PgiShowLevel(FieldBits{0xff800000u}).toggle, 1.0f);
+    EXPECT_EQ(PgiShowLevel(FieldBits{0x7f800000u}).toggle, 0.0f);
+    EXPECT_EQ(PgiShowLevel(FieldBits{0x80000001u}).toggle, 1.0f);
+    EXPECT_EQ(PgiShowLevel(FieldBits{0x80000001u}).magnitude, FieldValue(FieldBits{1u}));
 }
 
 TEST(PgiRules, LevelKnobsWriteWithEachChannelsSignAndFollowWhenLinked) {
