@@ -80,7 +80,8 @@ void UpdateChannelCoefficients(ChannelState* channel, const ChannelParams* p, fl
     // Diffusers: no + 1 and no de-click ramp; the gain is stored as it is.
     for (int i = 0; i < kDiffusers; ++i) {
         DelayLine* stage = &channel->diffuser[i];
-        stage->readPos = Place(stage, stage->writePos, SecondsToSamples(halfRate, p->diffuseDelay[i], DiffuseDelayParam(i)));
+        const int64_t delay = SecondsToSamples(halfRate, p->diffuseDelay[i], DiffuseDelayParam(i));
+        stage->readPos = Place(stage, stage->writePos, delay);
         const float damping = Gain(p->diffuseDamp[i], DiffuseDampParam(i));
         stage->gain = Gain(p->diffuseGain[i], DiffuseGainParam(i));
         stage->coef = damping + kDenormalGuard;

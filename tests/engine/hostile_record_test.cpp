@@ -1,5 +1,6 @@
-// A record or an input that holds anything: the derived values stay inside
-// their limits, the output stays finite, and a poisoned channel starts afresh.
+// A record or an input that holds anything: each field is taken as the
+// nearest value the controls or the factory bank produce, the output stays
+// finite, and a poisoned channel starts afresh.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
