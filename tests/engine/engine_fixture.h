@@ -60,7 +60,8 @@ inline PresetRecord QuietNetworkRecord() {
 }
 
 // A record with every field drawn inside its producible range (the spare
-// fields stay 0).
+// fields stay 0). The delays of the half-second lines stay inside them, the
+// diffusers' near the factory's (up to 70 ms).
 inline PresetRecord RandomRecord(uint32_t seed) {
     std::mt19937 random(seed);
     PresetRecord record;
@@ -69,6 +70,8 @@ inline PresetRecord RandomRecord(uint32_t seed) {
     for (ChannelParams* p : {&record.left, &record.right})
         for (int index = 0; index < kParamSpare; ++index) {
             FieldRange range = ProducibleRange(index);
+            if (index >= RefDelayParam(3) && index < kParamRefFeedback) range.high = 0.5f;
+            if (index >= kParamDiffuseDelay && index < kParamDiffuseGain) range.high = 0.07f;
             *ChannelParamField(p, index) = std::uniform_real_distribution<float>(range.low, range.high)(random);
         }
     return record;
