@@ -15,15 +15,7 @@ using namespace testing_engine;
 
 namespace {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
-const float kMax = std::numeric_limits<float>::max();
-
-float FromBits(uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
 
 // 0 dBFS: a full-scale impulse, then 0.4 s of full-scale noise, then the
 // tail, long enough for a one-second pre-delay, comb and decay comb in a row.
@@ -82,23 +74,32 @@ PresetRecord PanelCorner(int preset, int corner) {
     return record;
 }
 
-// The kinds of value a damaged file brings.
-const float kHostileKinds[] = {kNaN,   FromBits(0x7fb0b8fau) /* signalling */,
-                               kInf,   -kInf,
-                               1e30f,  -1e30f,
-                               kMax,   -kMax,
-                               1e6f,   -1e6f,
-                               1e-40f, -1e-40f,
-                               100.0f, -5.0f,
-                               1.5f,   -1.5f,
-                               0.9999f, -0.9999f};
+// The kinds of value a damaged file brings, as bit patterns: a signalling
+// not-a-number must reach the record as it is, which a float passed through
+// the x87 stack of i686 would not.
+const uint32_t kHostileKinds[] = {
+    0x7fc00000u, 0x7fb0b8fau,  // not a number, quiet and signalling
+    0x7f800000u, 0xff800000u,  // infinities
+    0x7149f2cau, 0xf149f2cau,  // +-1e30
+    0x7f7fffffu, 0xff7fffffu,  // the largest finite values
+    0x49742400u, 0xc9742400u,  // +-1e6
+    0x000116c2u, 0x800116c2u,  // +-1e-40, denormal
+    0x42c80000u, 0xc0a00000u,  // 100, -5
+    0x3fc00000u, 0xbfc00000u,  // +-1.5
+    0x3f7ff972u, 0xbf7ff972u,  // +-0.9999
+};
 const int kHostileKindCount = sizeof kHostileKinds / sizeof kHostileKinds[0];
 
+void SetBits(float* field, uint32_t bits) { std::memcpy(field, &bits, 4); }
+
 // One of the kinds, or a number between -50 and 50.
-float HostileValue(std::mt19937& random) {
+void SetHostile(float* field, std::mt19937& random) {
     int pick = std::uniform_int_distribution<int>(0, kHostileKindCount + 1)(random);
-    if (pick < kHostileKindCount) return kHostileKinds[pick];
-    return std::uniform_real_distribution<float>(-50.0f, 50.0f)(random);
+    if (pick < kHostileKindCount) {
+        SetBits(field, kHostileKinds[pick]);
+    } else {
+        *field = std::uniform_real_distribution<float>(-50.0f, 50.0f)(random);
+    }
 }
 
 // A factory preset with some of its fields, or all of them, damaged.
@@ -109,7 +110,7 @@ PresetRecord HostileRecord(uint32_t seed) {
     for (ChannelParams* p : {&record.left, &record.right})
         for (int index = 0; index < kParamCount; ++index)
             if (std::uniform_real_distribution<float>(0.0f, 1.0f)(random) < share)
-                *ChannelParamField(p, index) = HostileValue(random);
+                SetHostile(ChannelParamField(p, index), random);
     return record;
 }
 
@@ -150,10 +151,10 @@ TEST(LoudnessBound, NoHostileRecordPlaysLouderThanTheLoudestPanelRecord) {
         p->decayFeedback = 1.01f;
     }
     hostile.push_back(named);
-    for (float value : kHostileKinds) {
+    for (uint32_t bits : kHostileKinds) {
         PresetRecord record = FactoryRecord(1);
         for (ChannelParams* p : {&record.left, &record.right})
-            for (int index = 0; index < kParamCount; ++index) *ChannelParamField(p, index) = value;
+            for (int index = 0; index < kParamCount; ++index) SetBits(ChannelParamField(p, index), bits);
         hostile.push_back(record);
     }
     for (uint32_t seed = 1; seed <= 200; ++seed) hostile.push_back(HostileRecord(seed));
