@@ -2,10 +2,13 @@
 // except the diffusers' all-pass gain, which must stay exactly 0 to switch a
 // diffuser off. Delays in seconds become half-rate samples by truncating the
 // exact product of the two single-precision values (formed in double).
-// Gains and coefficients are held inside the limits of coefficients.h first.
+// Every field is first held to what the controls and the factory bank can
+// produce (engine/field_ranges.h), so that a damaged record plays no louder
+// than a real one; inside its range a field is taken bit for bit.
 #include "engine/coefficients.h"
 #include <cmath>
 #include "engine/delay_memory.h"
+#include "engine/field_ranges.h"
 
 int64_t TruncatedDelay(double samples) {
     const double limit = 4611686018427387904.0;  // 2^62
@@ -22,32 +25,31 @@ float GuardedMagnitude(float x) {
 
 namespace {
 
-// A record field as the update takes it: not a finite number counts as 0.
-float FieldValue(float x) { return std::isfinite(x) ? x : 0.0f; }
-
-// x held to [-limit, limit] (infinities to the nearest end, not a number to
-// 0); a value inside is returned as it is, -0.0 included.
-float Limited(float x, float limit) {
-    if (x > limit) return limit;
-    if (x < -limit) return -limit;
-    return x == x ? x : 0.0f;
+// A gain or coefficient field as the update takes it: held to its range; not
+// a finite number counts as 0, which lies inside every gain's range (no
+// feedback, a flat loop filter, a diffuser switched off, a silent level).
+float Gain(float field, int index) {
+    return std::isfinite(field) ? HeldToRange(field, ProducibleRange(index)) : 0.0f;
 }
 
-float LoopGain(float field) { return Limited(FieldValue(field), kLoopGainLimit); }
-float Level(float field) { return Limited(FieldValue(field), kLevelLimit); }
+// A delay field as the update takes it: held to its range; not a finite
+// number is passed on as it is, and selects its line's full length.
+float Delay(float field, int index) {
+    return std::isfinite(field) ? HeldToRange(field, ProducibleRange(index)) : field;
+}
 
 // Delay in half-rate samples of a value in seconds.
-int64_t SecondsToSamples(float halfRate, float seconds) {
-    return TruncatedDelay(static_cast<double>(halfRate) * static_cast<double>(seconds));
+int64_t SecondsToSamples(float halfRate, float seconds, int index) {
+    return TruncatedDelay(static_cast<double>(halfRate) * static_cast<double>(Delay(seconds, index)));
 }
 
 void PlaceComb(DelayLine* line, int64_t delay) {
     line->readPos = PlaceWithDeclick(line, line->writePos, line->readPos, delay);
 }
 
-void SetCombGains(DelayLine* line, float feedbackField, float freqRespField) {
-    float feedback = LoopGain(feedbackField);
-    float freqResp = LoopGain(freqRespField);
+void SetCombGains(DelayLine* line, float feedbackField, int feedbackIndex, float freqRespField, int freqRespIndex) {
+    float feedback = Gain(feedbackField, feedbackIndex);
+    float freqResp = Gain(freqRespField, freqRespIndex);
     line->gain = feedback + kDenormalGuard;
     line->coef = freqResp + kDenormalGuard;
     line->norm = 1.0f - GuardedMagnitude(freqResp);
@@ -59,36 +61,37 @@ void SetCombGains(DelayLine* line, float feedbackField, float freqRespField) {
 void UpdateChannelCoefficients(ChannelState* channel, const ChannelParams* p, float halfRate) {
     ForgetNetworkPlan(channel);
     // Pre-delay and colour filter (the colour delay counts samples directly).
-    PlaceComb(&channel->preDelayLine, SecondsToSamples(halfRate, p->preDelay));
-    PlaceComb(&channel->colorLine, TruncatedDelay(static_cast<double>(p->colorDelay)));
-    const float colorCoef = LoopGain(p->colorCoef);
+    PlaceComb(&channel->preDelayLine, SecondsToSamples(halfRate, p->preDelay, kParamPreDelay));
+    PlaceComb(&channel->colorLine, TruncatedDelay(static_cast<double>(Delay(p->colorDelay, kParamColorDelay))));
+    const float colorCoef = Gain(p->colorCoef, kParamColorCoef);
     channel->colorLine.gain = colorCoef + kDenormalGuard;
     channel->colorLine.coef = 1.0f - GuardedMagnitude(colorCoef);
 
     // Decay and reflection combs: one sample more than the truncated product,
     // so a delay of 0 seconds is a one-sample comb.
-    PlaceComb(&channel->decayComb, SecondsToSamples(halfRate, p->decayDelay) + 1);
-    SetCombGains(&channel->decayComb, p->decayFeedback, p->decayFreqResp);
+    PlaceComb(&channel->decayComb, SecondsToSamples(halfRate, p->decayDelay, kParamDecayDelay) + 1);
+    SetCombGains(&channel->decayComb, p->decayFeedback, kParamDecayFeedback, p->decayFreqResp, kParamDecayFreqResp);
     for (int i = 0; i < kReflectionCombs; ++i) {
         DelayLine* comb = &channel->refComb[i];
-        PlaceComb(comb, SecondsToSamples(halfRate, p->refDelay[i]) + 1);
-        SetCombGains(comb, p->refFeedback[i], p->refFreqResp[i]);
+        PlaceComb(comb, SecondsToSamples(halfRate, p->refDelay[i], RefDelayParam(i)) + 1);
+        SetCombGains(comb, p->refFeedback[i], RefFeedbackParam(i), p->refFreqResp[i], RefFreqRespParam(i));
     }
 
     // Diffusers: no + 1 and no de-click ramp; the gain is stored as it is.
     for (int i = 0; i < kDiffusers; ++i) {
         DelayLine* stage = &channel->diffuser[i];
-        stage->readPos = Place(stage, stage->writePos, SecondsToSamples(halfRate, p->diffuseDelay[i]));
-        const float damping = Limited(FieldValue(p->diffuseDamp[i]), kDampingLimit);
-        stage->gain = LoopGain(p->diffuseGain[i]);
+        const int64_t delay = SecondsToSamples(halfRate, p->diffuseDelay[i], DiffuseDelayParam(i));
+        stage->readPos = Place(stage, stage->writePos, delay);
+        const float damping = Gain(p->diffuseDamp[i], DiffuseDampParam(i));
+        stage->gain = Gain(p->diffuseGain[i], DiffuseGainParam(i));
         stage->coef = damping + kDenormalGuard;
         stage->norm = 1.0f / (1.0f + GuardedMagnitude(damping));
     }
 
-    // The wet gain is limited as the product: two large finite fields may
-    // overflow it, which the limit turns into its end.
-    channel->dryGain = Level(p->dryLevel) + kDenormalGuard;
-    channel->wetGain = Limited(FieldValue(p->wetLevel) * FieldValue(p->wetTrim), kLevelLimit) + kDenormalGuard;
-    channel->colorDirectGain = Level(p->colorDirect) + kDenormalGuard;
-    channel->earlyDirectGain = Level(p->earlyDirect) + kDenormalGuard;
+    // The wet gain is the product of two held fields: at most 1.9952623 x
+    // 0.055 in magnitude.
+    channel->dryGain = Gain(p->dryLevel, kParamDryLevel) + kDenormalGuard;
+    channel->wetGain = Gain(p->wetLevel, kParamWetLevel) * Gain(p->wetTrim, kParamWetTrim) + kDenormalGuard;
+    channel->colorDirectGain = Gain(p->colorDirect, kParamColorDirect) + kDenormalGuard;
+    channel->earlyDirectGain = Gain(p->earlyDirect, kParamEarlyDirect) + kDenormalGuard;
 }

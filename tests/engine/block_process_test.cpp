@@ -302,12 +302,12 @@ TEST(BlockProcess, ConstantInputSettlesAtDryPlusTwentyFourTimesWet) {
 }
 
 TEST(BlockProcess, ImpulseReachesTheNetworkThroughTheSmoother) {
-    // Network output 24 v, wet gain 1, no dry path: the output smoother's
-    // input is 24 v held for two samples, v being 0.5, 0.125, 0.03125, ...
+    // Network output 24 v, wet gain 0.05, no dry path: the output smoother's
+    // input is 1.2 v held for two samples, v being 0.5, 0.125, 0.03125, ...
     PresetRecord record = QuietNetworkRecord();
     record.left.dryLevel = 0.0f;
     record.left.wetLevel = 1.0f;
-    record.left.wetTrim = 1.0f;
+    record.left.wetTrim = 0.05f;
     BareEngine engine;
     CopyInRecord(engine.engine, &record);
     ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
@@ -318,7 +318,7 @@ TEST(BlockProcess, ImpulseReachesTheNetworkThroughTheSmoother) {
     float outSmooth = 0.0f, v = 0.5f;
     for (int j = 0; j < 8; ++j) {
         if (j % 2 == 0 && j > 0) v *= 0.25f;
-        outSmooth = 24.0f * v + 0.5f * outSmooth;
+        outSmooth = 1.2f * v + 0.5f * outSmooth;
         EXPECT_NEAR(out[j], 0.5f * outSmooth, 1e-5f) << j;
     }
 }

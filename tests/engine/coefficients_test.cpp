@@ -51,21 +51,43 @@ TEST_F(Coefficients, DelaysFollowTheTruncatedProducts) {
     EXPECT_EQ(ch.preDelayLine.readPos, ch.preDelayLine.writePos);
 }
 
-TEST_F(Coefficients, HostileDelaysSelectTheFullLength) {
-    const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity(), 1e30f, -5.0f, 97391.0f /* 2^31 samples */};
-    for (float value : values) {
-        SCOPED_TRACE(value);
+// A finite delay outside what the controls and the factory bank produce
+// (0 to 1 s, the colour delay 1 to 1000 samples) is taken as its nearest
+// end, and whatever comes out longer than its line selects the full length;
+// not a number and the infinities select the full length too.
+TEST_F(Coefficients, HostileDelaysAreHeldToTheirRangeOrSelectTheFullLength) {
+    const float kNaN = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity();
+    const int32_t kFull = 0;  // read and write positions meet
+    struct Case {
+        float value;
+        int32_t preDelay, ref1, decay, ref4, diffuser, color;  // placed samples at 44100 Hz
+    };
+    const Case cases[] = {
+        {0.2f, 4410, 4411, 4411, 4411, 4410, 1},
+        {-5.0f, 0, 1, 1, 1, 0, 1},
+        {0.75f, 16537, 16538, 16538, kFull, kFull, 1},
+        {1e30f, 22050, 22051, 22051, kFull, kFull, 1000},
+        {97391.0f /* 2^31 samples */, 22050, 22051, 22051, kFull, kFull, 1000},
+        {400.0f, 22050, 22051, 22051, kFull, kFull, 400},
+        {kNaN, kFull, kFull, kFull, kFull, kFull, kFull},
+        {kInf, kFull, kFull, kFull, kFull, kFull, kFull},
+        {-kInf, kFull, kFull, kFull, kFull, kFull, kFull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
         ChannelParams& p = record.left;
-        p.preDelay = p.decayDelay = p.colorDelay = value;
-        for (float& d : p.refDelay) d = value;
-        for (float& d : p.diffuseDelay) d = value;
+        p.preDelay = p.decayDelay = p.colorDelay = c.value;
+        for (float& d : p.refDelay) d = c.value;
+        for (float& d : p.diffuseDelay) d = c.value;
         Apply();
-        ChannelState& ch = engine->channel[0];
-        for (int i = 0; i < kChannelLines; ++i) {
-            const DelayLine* line = ChannelLine(&ch, i);
-            EXPECT_EQ(line->readPos, line->writePos) << "line " << i;
-        }
+        const ChannelState& ch = engine->channel[0];
+        EXPECT_EQ(PlacedDelay(ch.preDelayLine), c.preDelay);
+        EXPECT_EQ(PlacedDelay(ch.refComb[0]), c.ref1);
+        EXPECT_EQ(PlacedDelay(ch.refComb[2]), c.ref1);
+        EXPECT_EQ(PlacedDelay(ch.decayComb), c.decay);
+        for (int i = 3; i < 10; ++i) EXPECT_EQ(PlacedDelay(ch.refComb[i]), c.ref4) << "REF " << i + 1;
+        for (const DelayLine& stage : ch.diffuser) EXPECT_EQ(PlacedDelay(stage), c.diffuser);
+        EXPECT_EQ(PlacedDelay(ch.colorLine), c.color);
     }
 }
 

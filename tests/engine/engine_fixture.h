@@ -10,6 +10,7 @@
 #include "bank/factory_bank.h"
 #include "engine/block_path.h"
 #include "engine/delay_memory.h"
+#include "engine/field_ranges.h"
 #include "instance/block_protocol.h"
 #include "instance/reverb_state.h"
 #include "platform/memory.h"
@@ -58,38 +59,21 @@ inline PresetRecord QuietNetworkRecord() {
     return record;
 }
 
-// A record with values drawn inside the panel and factory ranges.
+// A record with every field drawn inside its producible range (the spare
+// fields stay 0). The delays of the half-second lines stay inside them, the
+// diffusers' near the factory's (up to 70 ms).
 inline PresetRecord RandomRecord(uint32_t seed) {
     std::mt19937 random(seed);
-    auto in = [&random](float low, float high) {
-        return std::uniform_real_distribution<float>(low, high)(random);
-    };
     PresetRecord record;
     std::memset(&record, 0, sizeof record);
     std::strcpy(record.name, "random");
-    for (ChannelParams* p : {&record.left, &record.right}) {
-        p->preDelay = in(0.0f, 1.0f);
-        p->colorDelay = in(1.0f, 1000.0f);
-        p->colorCoef = in(-0.98f, 0.98f);
-        for (int i = 0; i < 10; ++i) {
-            p->refDelay[i] = in(0.0f, i < 3 ? 1.0f : 0.5f);
-            p->refFeedback[i] = in(-0.99f, 0.99f);
-            p->refFreqResp[i] = in(-0.99f, 0.99f);
+    for (ChannelParams* p : {&record.left, &record.right})
+        for (int index = 0; index < kParamSpare; ++index) {
+            FieldRange range = ProducibleRange(index);
+            if (index >= RefDelayParam(3) && index < kParamRefFeedback) range.high = 0.5f;
+            if (index >= kParamDiffuseDelay && index < kParamDiffuseGain) range.high = 0.07f;
+            *ChannelParamField(p, index) = std::uniform_real_distribution<float>(range.low, range.high)(random);
         }
-        p->decayDelay = in(0.0f, 1.0f);
-        p->decayFeedback = in(-0.99f, 0.99f);
-        p->decayFreqResp = in(-0.99f, 0.99f);
-        for (int i = 0; i < 4; ++i) {
-            p->diffuseDelay[i] = in(0.0f, 0.07f);
-            p->diffuseGain[i] = in(-0.8f, 0.8f);
-            p->diffuseDamp[i] = in(-0.2f, 2.5f);
-        }
-        p->dryLevel = in(-2.0f, 2.0f);
-        p->wetLevel = in(-2.0f, 2.0f);
-        p->wetTrim = in(0.02f, 0.055f);
-        p->colorDirect = in(-1.0f, 0.0f);
-        p->earlyDirect = in(-6.0f, -0.5f);
-    }
     return record;
 }
 

@@ -1,5 +1,6 @@
-// A record or an input that holds anything: the derived values stay inside
-// their limits, the output stays finite, and a poisoned channel starts afresh.
+// A record or an input that holds anything: each field is taken as the
+// nearest value the controls or the factory bank produce, the output stays
+// finite, and a poisoned channel starts afresh.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -63,21 +64,32 @@ std::vector<float> DemoInput() {
     return in;
 }
 
-TEST(HostileRecord, DerivedValuesStayInsideTheirLimits) {
+// Each field is taken as the nearest value its controls or the factory bank
+// can produce; a gain that is not a finite number counts as 0. One value in
+// every gain field of the right channel at a time; the columns are fields of
+// different ranges.
+TEST(HostileRecord, GainsAreTakenAsTheNearestProducibleValue) {
+    const float kDenormal = 1e-40f;
     struct Case {
         float value;
-        float loop, damping, level;  // what a loop gain, a damping, a level become
+        // REF 1 and decay comb (knobs), REF 4 to 10 feedback, their Freq. Resp.,
+        // colour coefficient, diffuser gain, damping, dry and wet level, the two
+        // direct weights
+        float knob, lateFeedback, lateFreqResp, colorCoef, diffuseGain, damping, level, colorDirect, earlyDirect;
     };
     const Case cases[] = {
-        {kNaN, 0.0f, 0.0f, 0.0f},
-        {kInf, 0.0f, 0.0f, 0.0f},
-        {-kInf, 0.0f, 0.0f, 0.0f},
-        {1e30f, kLoopGainLimit, kDampingLimit, kLevelLimit},
-        {-3.0f, -kLoopGainLimit, -3.0f, -3.0f},
-        {1.5f, kLoopGainLimit, 1.5f, 1.5f},
-        {-1.0f, -kLoopGainLimit, -1.0f, -1.0f},
-        {150.0f, kLoopGainLimit, 150.0f, kLevelLimit},
-        {-2000.0f, -kLoopGainLimit, -kDampingLimit, -kLevelLimit},
+        {kNaN, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {kInf, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {-kInf, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {1e30f, 0.99f, 0.95f, 0.87f, 0.98f, 0.8f, 2.5f, 1.9952623f, 0, 0},
+        {-1e30f, -0.99f, 0, 0, -0.98f, 0, -0.2f, -1.9952623f, -1.0f, -6.0f},
+        {1.5f, 0.99f, 0.95f, 0.87f, 0.98f, 0.8f, 1.5f, 1.5f, 0, 0},
+        {-3.0f, -0.99f, 0, 0, -0.98f, 0, -0.2f, -1.9952623f, -1.0f, -3.0f},
+        {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0, 0},
+        {-0.1f, -0.1f, 0, 0, -0.1f, 0, -0.1f, -0.1f, -0.1f, -0.1f},
+        {-0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -0.0f},
+        {kDenormal, kDenormal, kDenormal, kDenormal, kDenormal, kDenormal, kDenormal, kDenormal, 0, 0},
+        {-kDenormal, -kDenormal, 0, 0, -kDenormal, 0, -kDenormal, -kDenormal, -kDenormal, -kDenormal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -87,28 +99,32 @@ TEST(HostileRecord, DerivedValuesStayInsideTheirLimits) {
         p.colorCoef = p.decayFeedback = p.decayFreqResp = c.value;
         for (int i = 0; i < 10; ++i) p.refFeedback[i] = p.refFreqResp[i] = c.value;
         for (int i = 0; i < 4; ++i) p.diffuseGain[i] = p.diffuseDamp[i] = c.value;
-        p.dryLevel = p.colorDirect = p.earlyDirect = c.value;
-        p.wetLevel = c.value;
-        p.wetTrim = 1.0f;
+        p.dryLevel = p.wetLevel = p.colorDirect = p.earlyDirect = c.value;
         CopyInRecord(engine.engine, &record);
         ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
 
         const ChannelState& ch = engine->channel[1];
-        const float loop = c.loop + 1e-30f;
-        for (const DelayLine* comb : {&ch.refComb[0], &ch.refComb[9], &ch.decayComb}) {
-            EXPECT_EQ(comb->gain, loop);
-            EXPECT_EQ(comb->coef, loop);
-            EXPECT_EQ(comb->norm, 1.0f - GuardedMagnitude(c.loop));
+        for (const DelayLine* comb : {&ch.refComb[0], &ch.refComb[2], &ch.decayComb}) {
+            EXPECT_EQ(comb->gain, c.knob + 1e-30f);
+            EXPECT_EQ(comb->coef, c.knob + 1e-30f);
+            EXPECT_EQ(comb->norm, 1.0f - GuardedMagnitude(c.knob));
         }
-        EXPECT_EQ(ch.colorLine.gain, loop);
-        EXPECT_EQ(ch.colorLine.coef, 1.0f - GuardedMagnitude(c.loop));
+        for (const DelayLine* comb : {&ch.refComb[3], &ch.refComb[9]}) {
+            EXPECT_EQ(comb->gain, c.lateFeedback + 1e-30f);
+            EXPECT_EQ(comb->coef, c.lateFreqResp + 1e-30f);
+            EXPECT_EQ(comb->norm, 1.0f - GuardedMagnitude(c.lateFreqResp));
+        }
+        EXPECT_EQ(ch.colorLine.gain, c.colorCoef + 1e-30f);
+        EXPECT_EQ(ch.colorLine.coef, 1.0f - GuardedMagnitude(c.colorCoef));
         for (const DelayLine& stage : ch.diffuser) {
-            EXPECT_EQ(Bits(stage.gain), Bits(c.loop));  // not a number: +0.0, the diffuser is off
+            EXPECT_EQ(Bits(stage.gain), Bits(c.diffuseGain));  // +0.0: the diffuser is off
             EXPECT_EQ(stage.coef, c.damping + 1e-30f);
             EXPECT_EQ(stage.norm, 1.0f / (1.0f + GuardedMagnitude(c.damping)));
         }
-        for (float gain : {ch.dryGain, ch.wetGain, ch.colorDirectGain, ch.earlyDirectGain})
-            EXPECT_EQ(gain, c.level + 1e-30f);
+        EXPECT_EQ(ch.dryGain, c.level + 1e-30f);
+        EXPECT_EQ(ch.wetGain, c.level * 0.025f + 1e-30f);  // the plate's wet trim
+        EXPECT_EQ(ch.colorDirectGain, c.colorDirect + 1e-30f);
+        EXPECT_EQ(ch.earlyDirectGain, c.earlyDirect + 1e-30f);
         // The record itself is kept as it came.
         PresetRecord back;
         CopyOutRecord(engine.engine, &back);
@@ -116,17 +132,17 @@ TEST(HostileRecord, DerivedValuesStayInsideTheirLimits) {
     }
 }
 
-TEST(HostileRecord, TwoLargeFieldsMakeAWetGainAtItsLimit) {
+TEST(HostileRecord, TheWetGainIsAProductOfHeldFields) {
     BareEngine engine;
     PresetRecord record = FactoryRecord(1);
     record.left.wetLevel = 1e30f;
-    record.left.wetTrim = 1e30f;    // the product overflows
-    record.right.wetLevel = -1e20f;
-    record.right.wetTrim = 1e-22f;  // the product is small: kept
+    record.left.wetTrim = 1e6f;
+    record.right.wetLevel = -1e30f;
+    record.right.wetTrim = -3.0f;  // below the factory's trims: no wet at all
     CopyInRecord(engine.engine, &record);
     ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
-    EXPECT_EQ(engine->channel[0].wetGain, kLevelLimit);
-    EXPECT_EQ(engine->channel[1].wetGain, -1e20f * 1e-22f + 1e-30f);
+    EXPECT_EQ(engine->channel[0].wetGain, 1.9952623f * 0.055f + 1e-30f);
+    EXPECT_EQ(engine->channel[1].wetGain, -1.9952623f * 0.0f + 1e-30f);
 }
 
 TEST(HostileRecord, TheDamagedProjectsRecordsRenderFinite) {
@@ -262,10 +278,10 @@ TEST(OutputGuard, ABadInputSampleSilencesTheWetPartAndTheReverbStartsAfresh) {
 
 TEST(OutputGuard, FiniteInputOfAbsurdSizeGivesFiniteOutput) {
     // Samples near the float range overflow the network (and, at the
-    // record's +40 dB dry level, the dry path); what comes out stays finite,
+    // record's dry level held at +6 dB, the dry path); what comes out stays finite,
     // and ordinary input after them plays ordinary sound.
     PresetRecord record = FactoryRecord(1);
-    record.left.dryLevel = 1e10f;  // held at the level limit
+    record.left.dryLevel = 1e10f;  // held at +6 dB
     for (float huge : {3e38f, -3.4e38f, 1e37f}) {
         SCOPED_TRACE(huge);
         BareEngine engine;

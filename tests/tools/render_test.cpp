@@ -502,10 +502,11 @@ TEST_F(Render, KeepsTheInputsFormatDithersSixteenBitsAndClipsWithoutWrapping) {
     EXPECT_EQ(flacOut.format, SF_FORMAT_PCM_24);
     EXPECT_EQ(flacOut.Frames(), 44100u);
 
-    // A dry path at +12 dB on a 0.9 input: far above full scale, reported and
-    // held at full scale, never folded over to the other sign.
+    // A dry path at +6 dB (the level knobs' top) on a 0.9 input: above full
+    // scale, reported and held at full scale, never folded over to the other
+    // sign.
     PresetRecord loud = silent;
-    loud.left.dryLevel = loud.right.dryLevel = 4.0f;
+    loud.left.dryLevel = loud.right.dryLevel = 1.9952623f;
     WriteBytes(Path("loud.chunk"), &loud, sizeof loud);
     Sound in{44100, 2, SF_FORMAT_PCM_16, std::vector<float>(2 * 4410, 0.9f)};
     for (size_t i = 1; i < in.samples.size(); i += 2) in.samples[i] = -0.9f;
@@ -513,7 +514,7 @@ TEST_F(Render, KeepsTheInputsFormatDithersSixteenBitsAndClipsWithoutWrapping) {
     Result result = Run({"--input", Path("in.wav"), "--output", Path("out.wav"), "--chunk", Path("loud.chunk"), "--tail",
                          "0"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.err.find("8820 samples above full scale (peak +11.1 dBFS), clipped at full scale"),
+    EXPECT_NE(result.err.find("8820 samples above full scale (peak +5.1 dBFS), clipped at full scale"),
               std::string::npos)
         << result.err;
     Sound out = ReadSound(Path("out.wav"));
