@@ -69,7 +69,9 @@ int ApplyControls(ControlMemory* memory, const float values[kControlPortCount], 
     return std::memcmp(&before, record, sizeof before) != 0;
 }
 
-void AdoptRestoredState(ControlMemory* memory) {
-    memory->adoptPreset = 1;
+void TakeRestoredState(ControlMemory* memory, int presetNumber) {
+    const int named = presetNumber >= 1 && presetNumber <= kFactoryPresetCount;
+    if (named) memory->presetNumber = presetNumber;
+    memory->adoptPreset = !named;
     memory->pending = 1;
 }

@@ -19,8 +19,11 @@
 //   never linked); the right controls wait, unread, until the link goes off.
 // - A restored state gives the fields without a control; the controls win
 //   for the others (the host shows and keeps them, the plug-in cannot set
-//   them). The Preset value found with a restored state is taken as it
-//   stands, so it does not reload a factory record over the state.
+//   them). A state names the factory preset its record came from; a Preset
+//   value other than that one loads its own (a host that restores a session
+//   and then applies a preset before any block). A state without the name
+//   takes the Preset value found with it as it stands, so it does not reload
+//   a factory record over the state.
 //
 // The function of the controls is the same whenever it is taken: the next
 // block plays, and a state save stores, ApplyControls of the record and the
@@ -49,5 +52,8 @@ int ControlsNeedApply(const ControlMemory* memory, const float values[kControlPo
 // remembers them. 1 when any byte of the record changed.
 int ApplyControls(ControlMemory* memory, const float values[kControlPortCount], PresetRecord* record);
 
-// After a state restore: the next apply takes the Preset value as it stands.
-void AdoptRestoredState(ControlMemory* memory);
+// After a state restore: the factory preset (1..73) whose fields the restored
+// record holds, as the state says, so that a later Preset value other than
+// it loads its own; for a state that does not say (0), the next apply takes
+// the Preset value as it stands.
+void TakeRestoredState(ControlMemory* memory, int presetNumber);

@@ -30,7 +30,7 @@ struct Lv2Instance {
     int enabled;         // the bypass as last read (a value that is not a number keeps it)
     BypassFade fade;
     LV2_URID_Map* map;   // none when the host offers no URID map (no state then)
-    LV2_URID recordKey, chunkType;
+    LV2_URID recordKey, chunkType, presetKey, intType;
     float scratchLeft[kScratchFrames];   // the input of a stretch (the host may give one
     float scratchRight[kScratchFrames];  // buffer for input and output) and settling output
     float silence[kSettleFrames];

@@ -53,9 +53,16 @@ LV2_Handle Instantiate(const LV2_Descriptor*, double sampleRate, const char*, co
 
 }  // namespace
 
+// The host may write a port while a save on another thread reads it: one
+// relaxed atomic load each (a plain load on every target we build for).
 void ReadControls(const Lv2Instance* instance, const ControlMemory* memory, float values[kControlPortCount]) {
-    for (int slot = 0; slot < kControlPortCount; ++slot)
-        values[slot] = instance->control[slot] ? *instance->control[slot] : memory->seen[slot];
+    for (int slot = 0; slot < kControlPortCount; ++slot) {
+        if (instance->control[slot]) {
+            __atomic_load(instance->control[slot], &values[slot], __ATOMIC_RELAXED);
+        } else {
+            values[slot] = memory->seen[slot];
+        }
+    }
 }
 
 namespace {
