@@ -158,9 +158,10 @@ int ChannelControlParam(int control) {
     }
 }
 
-ControlRange ControlPortRange(uint32_t port) {
-    if (port >= kPortCount) return {0.0f, 0.0f, 0.0f};
-    switch (kPorts[port].kind) {
+namespace {
+
+ControlRange RangeOfKind(int kind) {
+    switch (kind) {
         case kKindPreset: return {1.0f, static_cast<float>(kFactoryPresetCount), 1.0f};
         case kKindEnabled:
         case kKindLink:
@@ -183,6 +184,26 @@ ControlRange ControlPortRange(uint32_t port) {
         case kKindWetLevel: return {kLevelPortOffDb, LevelPortTopDb(), 0.0f};
         default: return {0.0f, 0.0f, 0.0f};
     }
+}
+
+struct RangeTable {
+    ControlRange range[kPortCount];
+};
+
+RangeTable MakeRangeTable() {
+    RangeTable table;
+    for (uint32_t port = 0; port < kPortCount; ++port) table.range[port] = RangeOfKind(kPorts[port].kind);
+    return table;
+}
+
+}  // namespace
+
+// Worked out once (the first call comes with the first instance), so that
+// the audio thread reads a table.
+ControlRange ControlPortRange(uint32_t port) {
+    static const RangeTable table = MakeRangeTable();
+    if (port >= kPortCount) return {0.0f, 0.0f, 0.0f};
+    return table.range[port];
 }
 
 int ControlPortPoints(uint32_t port, PortPoint points[kMaxPortPoints]) {
