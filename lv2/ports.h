@@ -36,7 +36,8 @@ enum Lv2Port : uint32_t {
     kPortPreDelay,   // left pre-delay
     kPortEnabled,    // the host's bypass: 0 bypassed, 1 running
     kPortLink,
-    kPortLeftColorDelay,  // then the rest of the left group, then the right group
+    // 10 to 25: the rest of the left group; 26 to 44: the right group, in
+    // ChannelControl order (ChannelControlPort)
     kPortCount = 45,
 };
 
