@@ -113,9 +113,10 @@ void Settle(Lv2Instance* instance) {
     instance->fresh = 0;
 }
 
-// Audio thread. Per block: the controls (lv2/control_ports.h), then the block process over stretches of the scratch size, each fed from a
-// copy of its input (the host may hand one buffer for input and output), then
-// the bypass fade over the same stretch.
+// Audio thread. Per block: the controls (lv2/control_ports.h), then the
+// block process over stretches of the scratch size, each fed from a copy of
+// its input (the host may hand one buffer for input and output), then the
+// bypass fade over the same stretch.
 void Run(LV2_Handle handle, uint32_t frames) {
     Lv2Instance* instance = InstanceOf(handle);
     const float* inL = instance->audioIn[0];

@@ -1,10 +1,11 @@
 // The plug-in's state: the whole 584-byte record as one property, an
 // atom:Chunk holding the record's little-endian image (the same bytes as the
 // VST chunk and a bank entry), and beside it the number of the factory preset
-// the record's fields without a control came from, an atom:Int. A restored value is taken as the chunk path
-// takes a host chunk: exactly 584 bytes or nothing. Of a taken record the
-// fields without a control play as they came (any bytes: the coefficient
-// update holds the derived values safe), the others as the controls show.
+// the record's fields without a control came from, an atom:Int. A restored
+// record is taken as the chunk path takes a host chunk: exactly 584 bytes or
+// nothing. Of a taken record the fields without a control play as they came
+// (any bytes: the coefficient update holds the derived values safe), the
+// others as the controls show.
 #include <cstring>
 #include <lv2/atom/atom.h>
 #include <lv2/state/state.h>
@@ -42,7 +43,8 @@ int TakeRestored(PresetRecord* record, void* context) {
     return 1;
 }
 
-// The factory preset a state names, or 0 when it names none we know.
+// The factory preset a state names, as stored (TakeRestoredState takes 1..73
+// only); 0 when it names none.
 int RestoredPresetNumber(const Lv2Instance* instance, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state) {
     size_t size = 0;
     uint32_t type = 0, flags = 0;

@@ -298,6 +298,26 @@ TEST_F(RenderTest, HostileStatesAreRefusedOrMadeSafe) {
         EXPECT_EQ(FirstDifference(RenderLv2(session, signal), plain), -1) << c.size;
     }
 
+    // A preset number that is odd is only not taken: the record's own fields
+    // without a control stay (the Preset control, at 1, loads nothing over them).
+    const uint32_t presetKey = MapUri(&map, NIMBO_LV2_PRESET_KEY), integer = MapUri(&map, LV2_ATOM__Int);
+    const struct {
+        uint32_t type;
+        int32_t number;
+        size_t size;
+    } oddNumbers[] = {{integer, 0, 4}, {integer, 74, 4}, {integer, -1, 4}, {integer, 61, 2}, {chunk, 61, 4}};
+    for (const auto& c : oddNumbers) {
+        Lv2Session* session = Open(44100, 256);
+        std::vector<StateProperty> state = RecordState(&map, FactoryRecord(61));
+        state.push_back({presetKey, c.type, LV2_STATE_IS_POD, std::vector<unsigned char>(c.size)});
+        std::memcpy(state[1].value.data(), &c.number, c.size);
+        ASSERT_EQ(RestoreState(session, state), LV2_STATE_SUCCESS) << c.number;
+        RenderLv2(session, signal);
+        const PresetRecord played = SavedRecord(session);
+        EXPECT_STREQ(played.name, FactoryRecord(61).name) << c.number << " " << c.size;
+        EXPECT_EQ(played.left.diffuseGain[0], FactoryRecord(61).left.diffuseGain[0]) << c.number;
+    }
+
     PresetRecord hostile = FactoryRecord(61);
     hostile.left.dryLevel = NAN;
     hostile.right.wetLevel = INFINITY;
