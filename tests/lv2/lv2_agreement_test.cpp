@@ -237,10 +237,9 @@ TEST_F(AgreementTest, ControlsAndRecordAgreeAfterEverySequence) {
 
         // Saved and reopened, it plays what the saved record plays in the VST
         // library, to the bit, and what the original plays once started
-        // afresh. (The original differs from a new instance only in the
-        // reverb's floor of about 1e-30, where the signal has not reached:
-        // the engine's clear leaves the loop filters' guard values as the
-        // instance's history made them.)
+        // afresh. (A used instance differs from a new one only in the
+        // reverb's floor of about 1e-30, before the signal reaches it: the
+        // engine's floor depends on how long an instance has run.)
         Lv2Session* reopened = Reopen(session);
         const Stereo played = RenderLv2(reopened, signal);
         EXPECT_EQ(FirstDifference(played, RenderVst(after, 44100, 256, signal)), -1) << c.name;
