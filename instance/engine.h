@@ -89,6 +89,12 @@ void CopyInRecord(Engine* engine, const PresetRecord* record);  // clears coeffi
 // (nothing written, *after untouched).
 int ApplyRecordChange(Engine* engine, const RecordChange* change, PresetRecord* after);
 
+// For a caller whose own state changes together with the record: edit runs
+// over the current record under one hold of the lock, and when it returns 1
+// the record counts as changed (coefficientsValid cleared). Returns what edit
+// returned; 0 without an Engine.
+int EditCurrentRecord(Engine* engine, int (*edit)(PresetRecord* record, void* context), void* context);
+
 // Per field, on the same path. Channel selector (instance/record_change.h):
 // kLeftChannel (1) left only, kRightChannel (2) right only, anything else
 // both (setters); getters read the right channel for 2 and the left

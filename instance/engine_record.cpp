@@ -13,6 +13,15 @@ int ApplyRecordChange(Engine* engine, const RecordChange* change, PresetRecord* 
     return 1;
 }
 
+int EditCurrentRecord(Engine* engine, int (*edit)(PresetRecord* record, void* context), void* context) {
+    if (!engine || !edit) return 0;
+    LockEnter(&engine->lock);
+    const int changed = edit(&engine->currentRecord, context);
+    if (changed) engine->coefficientsValid = 0;
+    LockLeave(&engine->lock);
+    return changed;
+}
+
 void SetChannelField(Engine* engine, int channel, int index, float value) {
     const RecordChange change = FieldChange(channel, index, value);
     ApplyRecordChange(engine, &change, nullptr);

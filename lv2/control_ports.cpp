@@ -8,64 +8,70 @@ namespace {
 
 int Slot(uint32_t port) { return static_cast<int>(port - kFirstControlPort); }
 
-// Bit for bit, so that a value that is not a number counts as unmoved when it
-// stays the same.
-int Moved(const ControlMemory* memory, const float values[kControlPortCount], uint32_t port) {
-    return std::memcmp(&memory->seen[Slot(port)], &values[Slot(port)], sizeof(float)) != 0;
-}
+int IsPolarity(int control) { return control == kControlDryPolarity || control == kControlWetPolarity; }
 
-// A level port: both channels, each with its own polarity (the PGi panel's
-// linked knob turned to the magnitude).
-void WriteLevel(PresetRecord* record, uint32_t port, float decibels) {
-    float* left = port == kPortDry ? &record->left.dryLevel : &record->left.wetLevel;
-    float* right = port == kPortDry ? &record->right.dryLevel : &record->right.wetLevel;
-    const float signs[2] = {PgiShowLevel(*left).sign, PgiShowLevel(*right).sign};
-    PgiLevelChange change = PgiLevelKnobChange(1, kLeftChannel, LevelOfPortDb(decibels), signs);
-    if (change.writeLeft) *left = change.left;
-    if (change.writeRight) *right = change.right;
+// One channel control into its field of record, from the value of `source`
+// (the port itself, or the left one while linked).
+void ApplyChannelControl(uint32_t port, float value, PresetRecord* record) {
+    if (value != value) return;  // not a number: the field keeps what it holds
+    const PortInfo& info = kPorts[port];
+    ChannelParams* channel = info.side == kRightSide ? &record->right : &record->left;
+    const int param = ChannelControlParam(info.control);
+    const float stored = GetChannelParam(channel, param);
+    if (info.kind == kKindPolarity) {
+        const float toggle = ToggleOfPort(value, 0) ? 1.0f : 0.0f;
+        float sign;
+        if (PgiShowLevel(stored).toggle != toggle) SetChannelParam(channel, param, PgiToggledLevel(stored, toggle, &sign));
+        return;
+    }
+    int exact;
+    if (ShowField(port, record, &exact) == value && exact) return;
+    float field = StoreOfPort(port, value);
+    if (info.kind == kKindDryLevel || info.kind == kKindWetLevel) field *= PgiShowLevel(stored).sign;
+    SetChannelParam(channel, param, field);
 }
 
 }  // namespace
 
 void ControlMemoryInit(ControlMemory* memory) {
-    PresetRecord first;
-    BuildFactoryRecord(FactoryEntry(1), &first);
-    for (uint32_t port = kFirstControlPort; port < kPortCount; ++port)
-        memory->seen[Slot(port)] = port == kPortPreset ? 1.0f : PortValueOfRecord(port, &first);
+    for (uint32_t port = kFirstControlPort; port < kPortCount; ++port) memory->seen[Slot(port)] = ControlPortDefault(port);
     memory->presetNumber = 1;
+    memory->linked = 0;
+    memory->pending = 1;
+    memory->adoptPreset = 0;
 }
 
-int ControlsMoved(const ControlMemory* memory, const float values[kControlPortCount]) {
-    return std::memcmp(memory->seen, values, sizeof memory->seen) != 0;
+int ControlsNeedApply(const ControlMemory* memory, const float values[kControlPortCount]) {
+    return memory->pending || std::memcmp(memory->seen, values, sizeof memory->seen) != 0;
 }
 
 int ApplyControls(ControlMemory* memory, const float values[kControlPortCount], PresetRecord* record) {
-    int changed = 0;
-    if (Moved(memory, values, kPortPreset)) {
-        int number = PresetNumberOfPort(values[Slot(kPortPreset)]);
-        if (number != 0 && number != memory->presetNumber) {
-            BuildFactoryRecord(FactoryEntry(number), record);
-            memory->presetNumber = number;
-            changed = 1;
+    const PresetRecord before = *record;
+    const int number = PresetNumberOfPort(values[Slot(kPortPreset)]);
+    if (memory->adoptPreset) {
+        if (number != 0) memory->presetNumber = number;
+        memory->adoptPreset = 0;
+    } else if (number != 0 && number != memory->presetNumber) {
+        BuildFactoryRecord(FactoryEntry(number), record);
+        memory->presetNumber = number;
+    }
+    memory->linked = ToggleOfPort(values[Slot(kPortLink)], memory->linked);
+    for (int side : {kLeftSide, kRightSide}) {
+        for (int control = 0; control < kChannelControlCount; ++control) {
+            const uint32_t port = ChannelControlPort(side, control);
+            const int fromLeft = side == kRightSide && memory->linked && !IsPolarity(control);
+            const uint32_t source = fromLeft ? ChannelControlPort(kLeftSide, control) : port;
+            ApplyChannelControl(port, values[Slot(source)], record);
         }
     }
-    for (uint32_t port : {kPortDry, kPortWet, kPortPreDelay}) {
-        float value = values[Slot(port)];
-        if (!Moved(memory, values, port) || value != value) continue;  // not a number: nothing
-        if (value == PortValueOfRecord(port, record)) continue;
-        if (port == kPortPreDelay) {
-            record->left.preDelay = record->right.preDelay = PreDelayOfPortMs(value);
-        } else {
-            WriteLevel(record, port, value);
-        }
-        changed = 1;
-    }
-    AdoptControls(memory, values);
-    return changed;
+    std::memcpy(memory->seen, values, sizeof memory->seen);
+    memory->pending = 0;
+    return std::memcmp(&before, record, sizeof before) != 0;
 }
 
-void AdoptControls(ControlMemory* memory, const float values[kControlPortCount]) {
-    std::memcpy(memory->seen, values, sizeof memory->seen);
-    int number = PresetNumberOfPort(values[Slot(kPortPreset)]);
-    if (number != 0) memory->presetNumber = number;
+void TakeRestoredState(ControlMemory* memory, int presetNumber) {
+    const int named = presetNumber >= 1 && presetNumber <= kFactoryPresetCount;
+    if (named) memory->presetNumber = presetNumber;
+    memory->adoptPreset = !named;
+    memory->pending = 1;
 }

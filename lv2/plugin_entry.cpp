@@ -45,10 +45,27 @@ LV2_Handle Instantiate(const LV2_Descriptor*, double sampleRate, const char*, co
     BuildFactoryRecord(FactoryEntry(1), &first);
     CopyInRecord(engine, &first);
     ControlMemoryInit(&instance->controls);
+    instance->enabled = 1;
     BypassFadeInit(&instance->fade, sampleRate);
     MapStateUrids(instance, features);
     return instance;
 }
+
+}  // namespace
+
+// The host may write a port while a save on another thread reads it: one
+// relaxed atomic load each (a plain load on every target we build for).
+void ReadControls(const Lv2Instance* instance, const ControlMemory* memory, float values[kControlPortCount]) {
+    for (int slot = 0; slot < kControlPortCount; ++slot) {
+        if (instance->control[slot]) {
+            __atomic_load(instance->control[slot], &values[slot], __ATOMIC_RELAXED);
+        } else {
+            values[slot] = memory->seen[slot];
+        }
+    }
+}
+
+namespace {
 
 void ConnectPort(LV2_Handle handle, uint32_t port, void* data) {
     Lv2Instance* instance = InstanceOf(handle);
@@ -66,23 +83,23 @@ void ConnectPort(LV2_Handle handle, uint32_t port, void* data) {
 // The next run starts the reverb afresh (as a VST host's resume does).
 void Activate(LV2_Handle handle) { InstanceOf(handle)->fresh = 1; }
 
-// The controls of this block; a port left unconnected keeps its last value.
-void ReadControls(const Lv2Instance* instance, float values[kControlPortCount]) {
-    for (int slot = 0; slot < kControlPortCount; ++slot)
-        values[slot] = instance->control[slot] ? *instance->control[slot] : instance->controls.seen[slot];
+struct ControlApply {
+    ControlMemory* memory;
+    const float* values;
+};
+
+int ApplyToRecord(PresetRecord* record, void* context) {
+    ControlApply* apply = static_cast<ControlApply*>(context);
+    return ApplyControls(apply->memory, apply->values, record);
 }
 
-// The moved controls into the current record, as one locked copy in.
+// Moved controls into the current record and the control memory, under one
+// hold of the Engine lock (a state save on another thread sees both or
+// neither).
 void ApplyControlsToEngine(Lv2Instance* instance, const float values[kControlPortCount]) {
-    if (instance->adoptControls) {
-        AdoptControls(&instance->controls, values);
-        instance->adoptControls = 0;
-        return;
-    }
-    if (!ControlsMoved(&instance->controls, values)) return;
-    PresetRecord record;
-    CopyOutRecord(EngineOf(instance), &record);
-    if (ApplyControls(&instance->controls, values, &record)) CopyInRecord(EngineOf(instance), &record);
+    if (!ControlsNeedApply(&instance->controls, values)) return;
+    ControlApply apply = {&instance->controls, values};
+    EditCurrentRecord(EngineOf(instance), ApplyToRecord, &apply);
 }
 
 // The first block after activation: the record the controls (or a restored
@@ -96,10 +113,10 @@ void Settle(Lv2Instance* instance) {
     instance->fresh = 0;
 }
 
-// Audio thread. Per block: the controls (Preset, then Dry, Wet, Pre-delay),
-// then the block process over stretches of the scratch size, each fed from a
-// copy of its input (the host may hand one buffer for input and output), then
-// the bypass fade over the same stretch.
+// Audio thread. Per block: the controls (lv2/control_ports.h), then the
+// block process over stretches of the scratch size, each fed from a copy of
+// its input (the host may hand one buffer for input and output), then the
+// bypass fade over the same stretch.
 void Run(LV2_Handle handle, uint32_t frames) {
     Lv2Instance* instance = InstanceOf(handle);
     const float* inL = instance->audioIn[0];
@@ -110,9 +127,10 @@ void Run(LV2_Handle handle, uint32_t frames) {
     if (outR == outL) outR = nullptr;  // one buffer for both: the left channel alone, as the VST does
 
     float values[kControlPortCount];
-    ReadControls(instance, values);
+    ReadControls(instance, &instance->controls, values);
     ApplyControlsToEngine(instance, values);
-    const int enabled = !(values[kPortEnabled - kFirstControlPort] < 0.5f);
+    const int enabled = ToggleOfPort(values[kPortEnabled - kFirstControlPort], instance->enabled);
+    instance->enabled = enabled;
     if (instance->fresh) {
         Settle(instance);
         BypassFadeSet(&instance->fade, enabled);

@@ -1,6 +1,8 @@
 #include "tests/lv2/lv2_host.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <lv2/atom/atom.h>
 #include "bank/factory_bank.h"
 #include "lv2/uris.h"
 #include "host/plugin_host.h"
@@ -110,7 +112,66 @@ void CloseSession(Lv2Session* session) {
     session->instance = nullptr;
 }
 
-void SetControl(Lv2Session* session, uint32_t port, float value) { session->controls[port - kFirstControlPort] = value; }
+// Atomic, as a host that saves on another thread must write them.
+void SetControl(Lv2Session* session, uint32_t port, float value) {
+    __atomic_store(&session->controls[port - kFirstControlPort], &value, __ATOMIC_RELAXED);
+}
+
+float ControlOf(const Lv2Session* session, uint32_t port) { return session->controls[port - kFirstControlPort]; }
+
+uint32_t PortOfSymbol(const char* symbol) {
+    for (uint32_t port = 0; port < kPortCount; ++port)
+        if (std::strcmp(kPorts[port].symbol, symbol) == 0) return port;
+    return kPortCount;
+}
+
+namespace {
+
+void SetBySymbol(const char* symbol, void* user, const void* value, uint32_t size, uint32_t) {
+    const uint32_t port = PortOfSymbol(symbol);
+    if (size != sizeof(float) || port < kFirstControlPort || port >= kPortCount) return;
+    std::memcpy(&static_cast<Lv2Session*>(user)->controls[port - kFirstControlPort], value, sizeof(float));
+}
+
+struct PortValues {
+    Lv2Session* session;
+    UridMap* map;
+};
+
+const void* GetBySymbol(const char* symbol, void* user, uint32_t* size, uint32_t* type) {
+    PortValues* values = static_cast<PortValues*>(user);
+    const uint32_t port = PortOfSymbol(symbol);
+    if (port < kFirstControlPort || port >= kPortCount) return nullptr;
+    *size = sizeof(float);
+    *type = MapUri(values->map, LV2_ATOM__Float);
+    return &values->session->controls[port - kFirstControlPort];
+}
+
+}  // namespace
+
+LilvState* LilvStateOf(Lv2Session* session, const Lv2World& world, UridMap* map) {
+    MapUri(map, LV2_ATOM__Float);
+    PortValues values = {session, map};
+    return lilv_state_new_from_instance(world.plugin, session->instance, &map->map, nullptr, nullptr, nullptr,
+                                        nullptr, GetBySymbol, &values, LV2_STATE_IS_POD, nullptr);
+}
+
+void RestoreLilvState(Lv2Session* session, const LilvState* state) {
+    lilv_state_restore(state, session->instance, SetBySymbol, session, 0, nullptr);
+}
+
+int ApplyBundlePreset(Lv2Session* session, const Lv2World& world, UridMap* map, int number) {
+    char uri[128];
+    std::snprintf(uri, sizeof uri, "%s%02d", NIMBO_LV2_PRESET_URI_PREFIX, number);
+    LilvNode* node = lilv_new_uri(world.world, uri);
+    lilv_world_load_resource(world.world, node);
+    LilvState* state = lilv_state_new_from_world(world.world, &map->map, node);
+    lilv_node_free(node);
+    if (!state) return 0;
+    lilv_state_emit_port_values(state, SetBySymbol, session);
+    lilv_state_free(state);
+    return 1;
+}
 
 Stereo RenderLv2(Lv2Session* session, const Stereo& signal, int inPlace) {
     Stereo out;
@@ -148,6 +209,13 @@ LV2_State_Status RestoreState(Lv2Session* session, const std::vector<StateProper
     if (!state) return LV2_STATE_ERR_UNKNOWN;
     return state->restore(lilv_instance_get_handle(session->instance), RetrieveCallback,
                           const_cast<std::vector<StateProperty>*>(&properties), LV2_STATE_IS_POD, nullptr);
+}
+
+std::vector<StateProperty> RecordState(UridMap* map, const PresetRecord& record) {
+    std::vector<StateProperty> state = {
+        {MapUri(map, NIMBO_LV2_RECORD_KEY), MapUri(map, LV2_ATOM__Chunk), LV2_STATE_IS_POD, std::vector<unsigned char>(sizeof record)}};
+    std::memcpy(state[0].value.data(), &record, sizeof record);
+    return state;
 }
 
 Stereo RenderVst(const PresetRecord& record, double sampleRate, int block, const Stereo& signal,

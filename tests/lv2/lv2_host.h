@@ -46,6 +46,12 @@ int OpenSession(Lv2Session* session, const Lv2World& world, UridMap* map, double
                 int withMap = 1);
 void CloseSession(Lv2Session* session);
 void SetControl(Lv2Session* session, uint32_t port, float value);
+float ControlOf(const Lv2Session* session, uint32_t port);
+// A preset of the bundle applied as a host applies it: lilv reads it from the
+// bundle and sets the controls it names (1 when found).
+int ApplyBundlePreset(Lv2Session* session, const Lv2World& world, UridMap* map, int number);
+// The port of a symbol, or kPortCount.
+uint32_t PortOfSymbol(const char* symbol);
 // Renders the signal in blocks; inPlace hands the same buffer for input and output.
 Stereo RenderLv2(Lv2Session* session, const Stereo& signal, int inPlace = 0);
 
@@ -55,6 +61,12 @@ struct StateProperty {
 };
 LV2_State_Status SaveState(Lv2Session* session, std::vector<StateProperty>* properties);
 LV2_State_Status RestoreState(Lv2Session* session, const std::vector<StateProperty>& properties);
+// lilv's own state of the instance, as hosts keep it: the plug-in's state and
+// the control values; and its restore, which sets both.
+LilvState* LilvStateOf(Lv2Session* session, const Lv2World& world, UridMap* map);
+void RestoreLilvState(Lv2Session* session, const LilvState* state);
+// A state of one record, as the plug-in saves it.
+std::vector<StateProperty> RecordState(UridMap* map, const PresetRecord& record);
 
 // The VST library's render of the record: rate, chunk, 64 silent frames,
 // resume, then the signal in blocks; with a later record, that one is set as

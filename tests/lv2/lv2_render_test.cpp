@@ -9,6 +9,8 @@
 #include <deque>
 #include <initializer_list>
 #include <lv2/atom/atom.h>
+#include "engine/param_index.h"
+#include "instance/record_change.h"
 #include "lv2/uris.h"
 #include "tests/lv2/lv2_host.h"
 
@@ -35,11 +37,15 @@ protected:
         PresetRecord record;
         std::memset(&record, 0, sizeof record);
         EXPECT_EQ(SaveState(session, &properties), LV2_STATE_SUCCESS);
-        EXPECT_EQ(properties.size(), 1u);
-        if (properties.size() != 1 || properties[0].value.size() != sizeof record) return record;
+        // The record, then the factory preset its fields without a control came from.
+        EXPECT_EQ(properties.size(), 2u);
+        if (properties.size() != 2 || properties[0].value.size() != sizeof record) return record;
         EXPECT_EQ(properties[0].key, MapUri(&map, NIMBO_LV2_RECORD_KEY));
         EXPECT_EQ(properties[0].type, MapUri(&map, LV2_ATOM__Chunk));
         EXPECT_TRUE(properties[0].flags & LV2_STATE_IS_POD);
+        EXPECT_EQ(properties[1].key, MapUri(&map, NIMBO_LV2_PRESET_KEY));
+        EXPECT_EQ(properties[1].type, MapUri(&map, LV2_ATOM__Int));
+        EXPECT_EQ(properties[1].value.size(), 4u);
         std::memcpy(&record, properties[0].value.data(), sizeof record);
         return record;
     }
@@ -60,15 +66,16 @@ long FirstDifference(const Stereo& a, const Stereo& b) {
     return -1;
 }
 
-// The signal rendered with the control set to `value` from frame `at` on.
-Stereo RenderWithMove(Lv2Session* session, const Stereo& signal, size_t at, uint32_t port, float value) {
+// The signal rendered with `move` made at frame `at`.
+template <class MoveFunction>
+Stereo RenderWithMove(Lv2Session* session, const Stereo& signal, size_t at, MoveFunction move) {
     Stereo head, tail;
     head.left.assign(signal.left.begin(), signal.left.begin() + static_cast<long>(at));
     head.right.assign(signal.right.begin(), signal.right.begin() + static_cast<long>(at));
     tail.left.assign(signal.left.begin() + static_cast<long>(at), signal.left.end());
     tail.right.assign(signal.right.begin() + static_cast<long>(at), signal.right.end());
     Stereo out = RenderLv2(session, head);
-    SetControl(session, port, value);
+    move(session);
     Stereo rest = RenderLv2(session, tail);
     out.left.insert(out.left.end(), rest.left.begin(), rest.left.end());
     out.right.insert(out.right.end(), rest.right.begin(), rest.right.end());
@@ -83,15 +90,22 @@ int AllFinite(const Stereo& s) {
     return 1;
 }
 
-// A preset chosen through the Preset port, or through the preset as a host's
-// menu applies it (all four controls at once), renders as the VST library
-// renders its factory record, at any block size, in place or not.
+// Every control set as one of the bundle's presets sets it (through lilv, as
+// a host's preset menu does, or port by port from the port table): the
+// factory record to the bit, rendered as the VST library renders it, at any
+// block size, in place or not.
+void SetFactoryControls(Lv2Session* session, int number) {
+    const PresetRecord record = FactoryRecord(number);
+    for (uint32_t port = kFirstControlPort; port < kPortCount; ++port)
+        if (port != kPortEnabled) SetControl(session, port, PresetPortValue(port, number, &record));
+}
+
 TEST_F(RenderTest, FactoryPresetsMatchTheVstLibraryBitForBit) {
     const struct {
         int preset;
         double rate;
         int lv2Block, vstBlock;
-        int asHostPreset, inPlace;
+        int throughLilv, inPlace;
     } cases[] = {
         {1, 44100, 512, 512, 0, 0},  {13, 48000, 64, 512, 1, 0}, {30, 44100, 1, 64, 0, 1},
         {49, 96000, 300, 512, 1, 1}, {73, 44100, 37, 16, 0, 0},  {40, 22050, 1024, 100, 1, 0},
@@ -100,9 +114,11 @@ TEST_F(RenderTest, FactoryPresetsMatchTheVstLibraryBitForBit) {
         Stereo signal = TestSignal(static_cast<size_t>(c.rate * 0.6), c.rate);
         PresetRecord record = FactoryRecord(c.preset);
         Lv2Session* session = Open(c.rate, c.lv2Block);
-        SetControl(session, kPortPreset, static_cast<float>(c.preset));
-        if (c.asHostPreset)
-            for (uint32_t port : {kPortDry, kPortWet, kPortPreDelay}) SetControl(session, port, PortValueOfRecord(port, &record));
+        if (c.throughLilv) {
+            ASSERT_EQ(ApplyBundlePreset(session, world, &map, c.preset), 1);
+        } else {
+            SetFactoryControls(session, c.preset);
+        }
         Stereo lv2 = RenderLv2(session, signal, c.inPlace);
         Stereo vst = RenderVst(record, c.rate, c.vstBlock, signal);
         EXPECT_EQ(FirstDifference(lv2, vst), -1) << "preset " << c.preset << " at " << c.rate;
@@ -110,55 +126,39 @@ TEST_F(RenderTest, FactoryPresetsMatchTheVstLibraryBitForBit) {
     }
 }
 
-// The controls write exactly their fields, both channels, each level keeping
-// its channel's polarity; a moved Preset comes first and drops the edits.
-TEST_F(RenderTest, ControlsWriteTheirFieldsInOrder) {
-    Lv2Session* session = Open(44100, 64);
-    Stereo block = TestSignal(64, 44100);
-    // A record with a negative right wet level and unequal pre-delays.
-    PresetRecord mixed = FactoryRecord(7);
-    mixed.right.wetLevel = -0.25f;
-    mixed.right.preDelay = 0.2f;
-    std::vector<StateProperty> state = {{MapUri(&map, NIMBO_LV2_RECORD_KEY), MapUri(&map, LV2_ATOM__Chunk),
-                                         LV2_STATE_IS_POD, std::vector<unsigned char>(584)}};
-    std::memcpy(state[0].value.data(), &mixed, sizeof mixed);
-    ASSERT_EQ(RestoreState(session, state), LV2_STATE_SUCCESS);
-    RenderLv2(session, block);
-    EXPECT_TRUE(SameRecord(SavedRecord(session), mixed));  // the record wins
-
-    SetControl(session, kPortWet, 0.0f);
-    RenderLv2(session, block);
-    PresetRecord expected = mixed;
-    expected.left.wetLevel = 1.0f;
-    expected.right.wetLevel = -1.0f;
-    EXPECT_TRUE(SameRecord(SavedRecord(session), expected));
-
-    SetControl(session, kPortPreDelay, 100.0f);
-    SetControl(session, kPortDry, -90.0f);  // the off end
-    RenderLv2(session, block);
-    expected.left.preDelay = expected.right.preDelay = 0.1f;
-    expected.left.dryLevel = expected.right.dryLevel = 2.5118864e-26f;
-    EXPECT_TRUE(SameRecord(SavedRecord(session), expected));
-
-    // Preset and Dry in one block: the preset's record, then the dry level.
-    SetControl(session, kPortPreset, 20.0f);
-    SetControl(session, kPortDry, 6.0f);
-    RenderLv2(session, block);
-    expected = FactoryRecord(20);
-    expected.left.dryLevel = expected.right.dryLevel = static_cast<float>(std::pow(10.0, 0.3));
-    EXPECT_TRUE(SameRecord(SavedRecord(session), expected));
-
-    // Values out of range or not numbers.
-    for (float odd : {NAN, 0.0f, 74.0f, -1e30f}) {
-        SetControl(session, kPortPreset, odd);
-        SetControl(session, kPortWet, NAN);
-        SetControl(session, kPortPreDelay, odd != odd ? odd : 5000.0f);
-        RenderLv2(session, block);
+// Each control writes exactly its field of its channel, a level keeping its
+// channel's polarity and a polarity its magnitude; a value that is one of the
+// knob's menu entries stores the entry exactly, as the panel does.
+TEST_F(RenderTest, ControlsWriteTheirFields) {
+    const struct {
+        const char* symbol;
+        float value;
+        int channel, param;
+        float stored;
+    } cases[] = {
+        {"pre_delay", 100.0f, kLeftChannel, kParamPreDelay, 0.1f},
+        {"pre_delay_r", 100.0f, kRightChannel, kParamPreDelay, 0.1f},
+        {"dry", -90.0f, kLeftChannel, kParamDryLevel, 2.5118864e-26f},
+        {"wet", 0.0f, kLeftChannel, kParamWetLevel, 1.0f},
+        {"wet_polarity_r", 1.0f, kRightChannel, kParamWetLevel, -0.5f},
+        {"dry_polarity", 1.0f, kLeftChannel, kParamDryLevel, -0.70794576f},
+        {"color_delay_r", 52.0f, kRightChannel, kParamColorDelay, 52.0f},
+        {"color_feedback", -0.98f, kLeftChannel, kParamColorCoef, -0.98f},
+        {"ref3_freq_resp_r", 0.25f, kRightChannel, RefFreqRespParam(2), 0.25f},
+        {"ref2_feedback", -0.99f, kLeftChannel, RefFeedbackParam(1), -0.99f},
+        {"decay_delay", 451.0f, kLeftChannel, kParamDecayDelay, 0.451f},
+        {"decay_freq_resp_r", 0.7f, kRightChannel, kParamDecayFreqResp, 0.7f},
+        {"dry", static_cast<float>(20.0 * std::log10(0.5)), kLeftChannel, kParamDryLevel, 0.5f},  // "-6 db"
+        {"ref1_delay", static_cast<float>(0.15151516f * 1000.0), kLeftChannel, RefDelayParam(0), 0.15151516f},
+    };
+    for (const auto& c : cases) {
+        Lv2Session* session = Open(44100, 64);
+        SetControl(session, PortOfSymbol(c.symbol), c.value);
+        RenderLv2(session, TestSignal(64, 44100));
+        PresetRecord expected = FactoryRecord(1);
+        SetChannelParam(c.channel == kRightChannel ? &expected.right : &expected.left, c.param, c.stored);
+        EXPECT_TRUE(SameRecord(SavedRecord(session), expected)) << c.symbol << " " << c.value;
     }
-    PresetRecord after = SavedRecord(session);
-    EXPECT_STREQ(after.name, expected.name);
-    EXPECT_EQ(after.left.wetLevel, expected.left.wetLevel);
-    EXPECT_EQ(after.left.preDelay, 1.0f);  // held at the top of the range
 }
 
 // The largest step between neighbouring samples after frame `from`.
@@ -205,7 +205,7 @@ TEST_F(RenderTest, ControlMovesAreSmooth) {
         auto render = [&](float first, float second) {
             Lv2Session* session = Open(rate, block);
             SetControl(session, c.port, first);
-            return RenderWithMove(session, tone, change, c.port, second);
+            return RenderWithMove(session, tone, change, [&](Lv2Session* s) { SetControl(s, c.port, second); });
         };
         Stereo before = render(c.from, c.from), moved = render(c.from, c.to), settled = render(c.to, c.to);
         float toneStep = std::max(LargestStep(before, change, after), LargestStep(settled, change, after));
@@ -215,9 +215,9 @@ TEST_F(RenderTest, ControlMovesAreSmooth) {
     }
 }
 
-// A preset chosen mid-stream is de-clicked as the editor's preset step is: the
-// samples are those of the VST library given the new record as a chunk at the
-// same frame.
+// A preset loaded mid-stream from the host's menu is de-clicked as the
+// editor's preset step is: the samples are those of the VST library given the
+// new record as a chunk at the same frame.
 TEST_F(RenderTest, PresetChangedMidStreamMatchesTheVstLibrary) {
     const struct {
         int from, to;
@@ -228,8 +228,8 @@ TEST_F(RenderTest, PresetChangedMidStreamMatchesTheVstLibrary) {
     for (const auto& c : cases) {
         Stereo signal = TestSignal(static_cast<size_t>(c.rate * 0.5), c.rate);
         Lv2Session* session = Open(c.rate, c.block);
-        SetControl(session, kPortPreset, static_cast<float>(c.from));
-        Stereo lv2 = RenderWithMove(session, signal, c.at, kPortPreset, static_cast<float>(c.to));
+        ASSERT_EQ(ApplyBundlePreset(session, world, &map, c.from), 1);
+        Stereo lv2 = RenderWithMove(session, signal, c.at, [&](Lv2Session* s) { ApplyBundlePreset(s, world, &map, c.to); });
         PresetRecord later = FactoryRecord(c.to);
         Stereo vst = RenderVst(FactoryRecord(c.from), c.rate, c.block, signal, &later, c.at);
         EXPECT_EQ(FirstDifference(lv2, vst), -1) << c.from << " to " << c.to;
@@ -244,39 +244,37 @@ TEST_F(RenderTest, BypassedFromTheStartPassesTheInput) {
     EXPECT_EQ(FirstDifference(RenderLv2(session, signal), signal), -1);
 }
 
-// Saved and restored into a new instance (as a session reload: the record and
-// the controls' values), the record is the same 584 bytes and plays the same
-// samples; restored alone, it wins over controls that disagree.
+// Saved and restored into a new instance with the host's controls (a session
+// reopened), also through lilv's own state as hosts keep it (the record and
+// the port values): the same 584 bytes and the same samples.
 TEST_F(RenderTest, StateRoundTripGivesTheSameRecordAndSamples) {
     Stereo signal = TestSignal(26460, 44100);
     Lv2Session* original = Open(44100, 512);
-    SetControl(original, kPortPreset, 49.0f);
+    SetFactoryControls(original, 49);
     SetControl(original, kPortDry, -10.0f);
-    SetControl(original, kPortPreDelay, 120.0f);
+    SetControl(original, PortOfSymbol("pre_delay_r"), 120.0f);
     Stereo first = RenderLv2(original, signal);
     std::vector<StateProperty> saved;
     ASSERT_EQ(SaveState(original, &saved), LV2_STATE_SUCCESS);
     PresetRecord expected = FactoryRecord(49);
-    expected.left.dryLevel = expected.right.dryLevel = LevelOfPortDb(-10.0f);
-    expected.left.preDelay = expected.right.preDelay = PreDelayOfPortMs(120.0f);
-    ASSERT_EQ(saved.size(), 1u);
+    expected.left.dryLevel = StoreOfPort(kPortDry, -10.0f);
+    expected.right.preDelay = 0.12f;
+    ASSERT_EQ(saved.size(), 2u);
     ASSERT_EQ(saved[0].value.size(), 584u);
     EXPECT_EQ(std::memcmp(saved[0].value.data(), &expected, 584), 0);
 
-    for (int withControls : {1, 0}) {
-        Lv2Session* restored = Open(44100, 512);
-        if (withControls) std::memcpy(restored->controls, original->controls, sizeof restored->controls);
-        ASSERT_EQ(RestoreState(restored, saved), LV2_STATE_SUCCESS);
-        EXPECT_EQ(FirstDifference(RenderLv2(restored, signal), first), -1) << withControls;
-        EXPECT_TRUE(SameRecord(SavedRecord(restored), expected));
-    }
-    // Through lilv's own state, as hosts keep it.
-    LilvState* state = lilv_state_new_from_instance(world.plugin, original->instance, &map.map, nullptr, nullptr,
-                                                    nullptr, nullptr, nullptr, nullptr, LV2_STATE_IS_POD, nullptr);
-    ASSERT_NE(state, nullptr);
     Lv2Session* restored = Open(44100, 512);
-    lilv_state_restore(state, restored->instance, nullptr, nullptr, 0, nullptr);
+    std::memcpy(restored->controls, original->controls, sizeof restored->controls);
+    ASSERT_EQ(RestoreState(restored, saved), LV2_STATE_SUCCESS);
+    EXPECT_EQ(FirstDifference(RenderLv2(restored, signal), first), -1);
     EXPECT_TRUE(SameRecord(SavedRecord(restored), expected));
+
+    LilvState* state = LilvStateOf(original, world, &map);
+    ASSERT_NE(state, nullptr);
+    Lv2Session* fromLilv = Open(44100, 512);
+    RestoreLilvState(fromLilv, state);
+    EXPECT_TRUE(SameRecord(SavedRecord(fromLilv), expected));
+    EXPECT_EQ(FirstDifference(RenderLv2(fromLilv, signal), first), -1);
     lilv_state_free(state);
 }
 
@@ -300,6 +298,26 @@ TEST_F(RenderTest, HostileStatesAreRefusedOrMadeSafe) {
         EXPECT_EQ(FirstDifference(RenderLv2(session, signal), plain), -1) << c.size;
     }
 
+    // A preset number that is odd is only not taken: the record's own fields
+    // without a control stay (the Preset control, at 1, loads nothing over them).
+    const uint32_t presetKey = MapUri(&map, NIMBO_LV2_PRESET_KEY), integer = MapUri(&map, LV2_ATOM__Int);
+    const struct {
+        uint32_t type;
+        int32_t number;
+        size_t size;
+    } oddNumbers[] = {{integer, 0, 4}, {integer, 74, 4}, {integer, -1, 4}, {integer, 61, 2}, {chunk, 61, 4}};
+    for (const auto& c : oddNumbers) {
+        Lv2Session* session = Open(44100, 256);
+        std::vector<StateProperty> state = RecordState(&map, FactoryRecord(61));
+        state.push_back({presetKey, c.type, LV2_STATE_IS_POD, std::vector<unsigned char>(c.size)});
+        std::memcpy(state[1].value.data(), &c.number, c.size);
+        ASSERT_EQ(RestoreState(session, state), LV2_STATE_SUCCESS) << c.number;
+        RenderLv2(session, signal);
+        const PresetRecord played = SavedRecord(session);
+        EXPECT_STREQ(played.name, FactoryRecord(61).name) << c.number << " " << c.size;
+        EXPECT_EQ(played.left.diffuseGain[0], FactoryRecord(61).left.diffuseGain[0]) << c.number;
+    }
+
     PresetRecord hostile = FactoryRecord(61);
     hostile.left.dryLevel = NAN;
     hostile.right.wetLevel = INFINITY;
@@ -316,8 +334,18 @@ TEST_F(RenderTest, HostileStatesAreRefusedOrMadeSafe) {
     ASSERT_EQ(RestoreState(session, state), LV2_STATE_SUCCESS);
     Stereo out = RenderLv2(session, signal);
     EXPECT_TRUE(AllFinite(out));
-    EXPECT_TRUE(SameRecord(SavedRecord(session), hostile));  // carried as it came
-    EXPECT_EQ(FirstDifference(out, RenderVst(hostile, 44100, 256, signal)), -1);
+    // The fields without a control carried as they came, the others as the
+    // controls show them.
+    PresetRecord played = SavedRecord(session);
+    PresetRecord expected = hostile;
+    const PresetRecord first = FactoryRecord(1);
+    for (int control = 0; control < kChannelControlCount; ++control) {
+        const int param = ChannelControlParam(control);
+        SetChannelParam(&expected.left, param, GetChannelParam(&first.left, param));
+        SetChannelParam(&expected.right, param, GetChannelParam(&first.right, param));
+    }
+    EXPECT_TRUE(SameRecord(played, expected));
+    EXPECT_EQ(FirstDifference(out, RenderVst(played, 44100, 256, signal)), -1);
 }
 
 // Without a URID map (lv2apply offers none) the plug-in runs; its state

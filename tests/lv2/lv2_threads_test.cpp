@@ -18,19 +18,32 @@ TEST(Lv2ThreadsTest, StateSavedDuringRunIsAWholeRecord) {
     MapUri(&map, "http://lv2plug.in/ns/ext/atom#Chunk");
     Lv2Session session;
     ASSERT_EQ(OpenSession(&session, world, &map, 44100, 64), 1);
-    const PresetRecord first = FactoryRecord(1), other = FactoryRecord(25);
+    // The two records the Preset control alternates between (the fields
+    // without a control of presets 1 and 25, the controls' own values).
+    Stereo block = TestSignal(64, 44100);
+    auto recordAt = [&](float preset) {
+        SetControl(&session, kPortPreset, preset);
+        RenderLv2(&session, block);
+        std::vector<StateProperty> properties;
+        PresetRecord record = {};
+        if (SaveState(&session, &properties) == LV2_STATE_SUCCESS && properties.size() == 2 &&
+            properties[0].value.size() == sizeof record)
+            std::memcpy(&record, properties[0].value.data(), sizeof record);
+        return record;
+    };
+    const PresetRecord other = recordAt(25.0f), first = recordAt(1.0f);
+    ASSERT_NE(std::memcmp(&first, &other, sizeof first), 0);
     std::atomic<int> running{1};
     std::atomic<int> torn{0}, saves{0};
     std::thread saver([&] {
         while (running.load()) {
             std::vector<StateProperty> properties;
-            if (SaveState(&session, &properties) != LV2_STATE_SUCCESS || properties.size() != 1) continue;
+            if (SaveState(&session, &properties) != LV2_STATE_SUCCESS || properties.size() != 2) continue;
             const unsigned char* bytes = properties[0].value.data();
             if (std::memcmp(bytes, &first, 584) != 0 && std::memcmp(bytes, &other, 584) != 0) ++torn;
             ++saves;
         }
     });
-    Stereo block = TestSignal(64, 44100);
     for (int round = 0; round < 400 || saves.load() < 50; ++round) {
         SetControl(&session, kPortPreset, round % 2 ? 25.0f : 1.0f);
         RenderLv2(&session, block);
