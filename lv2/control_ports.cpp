@@ -17,11 +17,11 @@ void ApplyChannelControl(uint32_t port, float value, PresetRecord* record) {
     const PortInfo& info = kPorts[port];
     ChannelParams* channel = info.side == kRightSide ? &record->right : &record->left;
     const int param = ChannelControlParam(info.control);
-    const float stored = GetChannelParam(channel, param);
+    const FieldBits stored = GetChannelBits(channel, param);
     if (info.kind == kKindPolarity) {
         const float toggle = ToggleOfPort(value, 0) ? 1.0f : 0.0f;
         float sign;
-        if (PgiShowLevel(stored).toggle != toggle) SetChannelParam(channel, param, PgiToggledLevel(stored, toggle, &sign));
+        if (PgiShowLevel(stored).toggle != toggle) SetChannelBits(channel, param, PgiToggledLevel(stored, toggle, &sign));
         return;
     }
     int exact;

@@ -250,7 +250,7 @@ float ShowField(uint32_t port, const PresetRecord* record, int* exact) {
         case kKindColorCoef: return InRange(field, range, exact);
         case kKindDryLevel:
         case kKindWetLevel: return LevelDb(std::fabs(field), exact);
-        case kKindPolarity: return PgiShowLevel(field).toggle;
+        case kKindPolarity: return PgiShowLevel(GetChannelBits(channel, ChannelControlParam(info.control))).toggle;
         default: return 0.0f;
     }
 }
