@@ -902,6 +902,15 @@ TEST_F(Render, RendersEachInputOfABatchUnderItsOwnName) {
     EXPECT_FALSE(Exists(Path("wet/missing.wav")));
 }
 
+// A sound file's bytes, but for the time libsndfile stamps into a float
+// WAV file's PEAK chunk (the second it was written).
+std::string SoundBytes(const std::string& path) {
+    std::string bytes = ReadText(path);
+    const size_t peak = bytes.find("PEAK");
+    if (peak != std::string::npos && peak < 256 && peak + 16 <= bytes.size()) bytes.replace(peak + 12, 4, 4, '\0');
+    return bytes;
+}
+
 // A batch rendered side by side: whatever the number of jobs, the same
 // bytes in every output, the same messages in the inputs' order, and the
 // exit code of the first file that failed in that order (here a usage
@@ -948,9 +957,9 @@ TEST_F(Render, RendersABatchSideBySideAsOneJobDoes) {
         }
         EXPECT_EQ(Names(Path(c.folder)), std::vector<std::string>({"a.wav", "b.flac", "c.wav", "d.wav"}));
         for (const char* name : {"a.wav", "b.flac", "c.wav", "d.wav"}) {
-            const std::string bytes = ReadText(Path(c.folder) + "/" + name);
+            const std::string bytes = SoundBytes(Path(c.folder) + "/" + name);
             EXPECT_GT(bytes.size(), 1000u) << name;
-            EXPECT_EQ(bytes, ReadText(Path("one/") + name)) << name;
+            EXPECT_TRUE(bytes == SoundBytes(Path("one/") + name)) << name;
         }
     }
 }
