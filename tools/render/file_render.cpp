@@ -111,10 +111,10 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
     if (file.channels > 2) {
         if (options.strictChannels)
             return Fail(messages, kExitUsage, input + " has " + std::to_string(file.channels) +
-                                        " channels and --strict-channels takes at most two; without it, channels 1 "
-                                        "and 2 are rendered");
+                                                  " channels and --strict-channels takes at most two; without it, channels 1 "
+                                                  "and 2 are rendered");
         Say(messages, stderr, "nimbo-render: %s has %d channels: rendering channels 1 and 2 as left and right, "
-                     "leaving out channels 3 to %d\n", input.c_str(), file.channels, file.channels);
+            "leaving out channels 3 to %d\n", input.c_str(), file.channels, file.channels);
     } else if (file.channels == 1) {
         Say(messages, stderr, "nimbo-render: %s is mono: it feeds both inputs of the plug-in\n", input.c_str());
     }
@@ -123,19 +123,19 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
     const int rate = file.sampleRate;
     if (rate < kLowestFileRate || rate > kHighestFileRate)
         return Fail(messages, kExitFailed, input + ": a sample rate of " + std::to_string(rate) +
-                                     " Hz is outside what the renderer takes (" + std::to_string(kLowestFileRate) +
-                                     " to " + std::to_string(kHighestFileRate) + " Hz)");
+                                               " Hz is outside what the renderer takes (" + std::to_string(kLowestFileRate) +
+                                               " to " + std::to_string(kHighestFileRate) + " Hz)");
     const int renderRate = RenderRateFor(rate);
     if (renderRate != rate)
         Say(messages, stderr, "nimbo-render: %s is at %d Hz, %s: resampled to %d Hz for the render and back to %d Hz\n",
-                     input.c_str(), rate,
-                     rate < kLowestDirectRate ? "where the plug-in passes nothing (it needs more than 11000 Hz)"
-                                              : "above the 192000 Hz the renderer runs at",
-                     renderRate, rate);
+            input.c_str(), rate,
+            rate < kLowestDirectRate ? "where the plug-in passes nothing (it needs more than 11000 Hz)"
+                                     : "above the 192000 Hz the renderer runs at",
+            renderRate, rate);
     if (options.format == SampleFormat::kAsInput && file.format == SampleFormat::kFloat &&
         file.formatName.find("32 bit float") == std::string::npos)
         Say(messages, stderr, "nimbo-render: %s holds %s samples: writing 32-bit float (--format chooses)\n",
-                     input.c_str(), file.formatName.c_str());
+            input.c_str(), file.formatName.c_str());
 
     const std::string label = input.substr(input.rfind('/') == std::string::npos ? 0 : input.rfind('/') + 1);
     float gain = options.gainGiven ? static_cast<float>(std::pow(10.0, options.gainDb / 20.0)) : 1.0f;
@@ -153,10 +153,10 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
         if (result.peak > 0.0f) {
             gain = static_cast<float>(std::pow(10.0, options.normalizeDb / 20.0) / result.peak);
             Say(messages, stderr, "nimbo-render: %s: peak %.2f dBFS brought to %.2f dBFS (gain %+.2f dB)\n",
-                         output.c_str(), Decibels(result.peak), options.normalizeDb, Decibels(gain));
+                output.c_str(), Decibels(result.peak), options.normalizeDb, Decibels(gain));
         } else {
             Say(messages, stderr, "nimbo-render: %s: the render is silent; --normalize leaves it as it is\n",
-                         output.c_str());
+                output.c_str());
         }
     }
 
@@ -184,14 +184,14 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
     }
     if (result.tailCapped)
         Say(messages, stderr, "nimbo-render: %s: the tail had not fallen %.0f dB below the input's peak after %.0f s, "
-                     "where the automatic tail ends (--tail SECONDS renders longer)\n", output.c_str(), -kAutoTailFloorDb, kAutoTailMostSeconds);
+            "where the automatic tail ends (--tail SECONDS renders longer)\n", output.c_str(), -kAutoTailFloorDb, kAutoTailMostSeconds);
     if (result.aboveFullScale > 0)
         Say(messages, stderr, "nimbo-render: %s: %lld samples above full scale (peak %+.1f dBFS)%s\n", output.c_str(),
-                     static_cast<long long>(result.aboveFullScale), Decibels(result.peak),
-                     format == SampleFormat::kFloat ? ", kept as they are in the float file" : ", clipped at full scale");
+            static_cast<long long>(result.aboveFullScale), Decibels(result.peak),
+            format == SampleFormat::kFloat ? ", kept as they are in the float file" : ", clipped at full scale");
     if (!options.quiet)
         Say(messages, target.toStdout ? stderr : stdout, "wrote %s (%lld frames at %d Hz, %s, preset \"%s\")\n",
-                     target.name == "-" ? "the standard output" : output.c_str(), static_cast<long long>(result.frames),
-                     rate, FormatName(format), PrintableText(record.name, kPresetNameSize).c_str());
+            target.name == "-" ? "the standard output" : output.c_str(), static_cast<long long>(result.frames),
+            rate, FormatName(format), PrintableText(record.name, kPresetNameSize).c_str());
     return kExitOk;
 }
