@@ -13,6 +13,7 @@
 // names another. Run it on one pinned core, or through
 // bench/dll-vs-library.sh for the three libraries side by side.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,7 +120,7 @@ double TimeBlock(const PluginLibrary& library, const Options& options, bool sile
         if (best < 0.0 || ns < best) best = ns;
         sum += outL[0] + outR[block - 1];
     }
-    if (sum != sum) std::fprintf(stderr, "nimbo-vst-timing: the output is not finite\n");
+    if (!std::isfinite(sum)) std::fprintf(stderr, "nimbo-vst-timing: the output is not finite\n");
     Dispatch(effect, effMainsChanged, 0, 0);
     Dispatch(effect, effClose);
     return best;
