@@ -90,7 +90,8 @@ void CheckFpMode(const std::string& subject, const char* when) {
 // host's floating-point environment: one second of warm-up, then the timed
 // blocks.
 template <typename Step>
-void TimeBlocks(benchmark::State& state, const std::string& subject, int frames, bool silent, Step step) {
+void TimeBlocks(benchmark::State& state, const std::string& subject, int frames, bool silent,
+                Step step) {
     CheckFpMode(subject, "after it was opened");
     std::fesetenv(&g_hostEnvironment);
     const InputLoops& in = Inputs();
@@ -119,24 +120,27 @@ void TimeOurs(benchmark::State& state, const std::string& subject, int path, int
         return;
     }
     Engine* engine = bench::NewBenchEngine(bench::PlateRecord(), static_cast<float>(kRate));
-    TimeBlocks(state, subject, frames, silent, [&engine, frames](const float* inL, const float* inR, float* outL, float* outR) {
-        ProcessReplace(&engine, inL, inR, outL, outR, frames);
-    });
+    TimeBlocks(state, subject, frames, silent,
+               [&engine, frames](const float* inL, const float* inR, float* outL, float* outR) {
+                   ProcessReplace(&engine, inL, inR, outL, outR, frames);
+               });
     bench::FreeBenchEngine(engine);
     SelectBlockPath(Avx2PathAvailable() ? kAvx2Path : kBaselinePath);
 }
 
-void TimeLv2(benchmark::State& state, const std::string& subject, bench::Lv2Hosting* hosting, const std::string& uri, int frames, bool silent) {
+void TimeLv2(benchmark::State& state, const std::string& subject, bench::Lv2Hosting* hosting,
+             const std::string& uri, int frames, bool silent) {
     bench::Lv2Peer peer;
     std::string why;
     if (!bench::OpenLv2Peer(hosting, uri.c_str(), kRate, frames, &peer, &why)) {
         state.SkipWithError(why.c_str());
         return;
     }
-    TimeBlocks(state, subject, frames, silent, [&peer, frames](const float* inL, const float* inR, float* outL, float* outR) {
-        bench::ConnectLv2Peer(&peer, inL, inR, outL, outR);
-        bench::RunLv2Peer(&peer, static_cast<uint32_t>(frames));
-    });
+    TimeBlocks(state, subject, frames, silent,
+               [&peer, frames](const float* inL, const float* inR, float* outL, float* outR) {
+                   bench::ConnectLv2Peer(&peer, inL, inR, outL, outR);
+                   bench::RunLv2Peer(&peer, static_cast<uint32_t>(frames));
+               });
     bench::CloseLv2Peer(&peer);
 }
 
@@ -149,10 +153,11 @@ void TimeLadspa(benchmark::State& state, const std::string& subject, const char*
         state.SkipWithError("peer plug-in not found");
         return;
     }
-    TimeBlocks(state, subject, frames, silent, [&peer, frames](const float* inL, const float* inR, float* outL, float* outR) {
-        bench::ConnectLadspaPeer(&peer, const_cast<float*>(inL), const_cast<float*>(inR), outL, outR);
-        bench::RunLadspaPeer(&peer, static_cast<unsigned long>(frames));
-    });
+    TimeBlocks(state, subject, frames, silent,
+               [&peer, frames](const float* inL, const float* inR, float* outL, float* outR) {
+                   bench::ConnectLadspaPeer(&peer, const_cast<float*>(inL), const_cast<float*>(inR), outL, outR);
+                   bench::RunLadspaPeer(&peer, static_cast<unsigned long>(frames));
+               });
     bench::CloseLadspaPeer(&peer);
 }
 #endif
@@ -331,9 +336,10 @@ int main(int argc, char** argv) {
                     });
                 } else if (subject.kind == kOursLv2 || subject.kind == kLv2Peer) {
                     const std::string uri = subject.uri;
-                    benchmark::RegisterBenchmark(name.c_str(), [label, world, uri, frames, silent](benchmark::State& s) {
-                        TimeLv2(s, label, world, uri, frames, silent);
-                    });
+                    benchmark::RegisterBenchmark(name.c_str(),
+                                                 [label, world, uri, frames, silent](benchmark::State& s) {
+                                                     TimeLv2(s, label, world, uri, frames, silent);
+                                                 });
                 }
 #ifdef NIMBO_PEER_LIBRARY
                 else {
