@@ -11,7 +11,7 @@
 
 intptr_t hostVersionAnswer = 2400;
 static std::string loadError;
-int hostCallbackCalls = 0;
+std::atomic<int> hostCallbackCalls{0};
 
 intptr_t NIMBO_CALLBACK TestHostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
     ++hostCallbackCalls;

@@ -2,6 +2,7 @@
 // main with our own host callback, and drives the effect only through the
 // dispatcher and the record's function pointers, as a real host does.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include "engine/preset_record.h"
@@ -22,8 +23,9 @@ void ClosePluginLibrary(PluginLibrary* library);
 
 // The VST version our host reports; tests may set 0 to see a refusal.
 extern intptr_t hostVersionAnswer;
-// Number of calls the plug-in made to our host callback.
-extern int hostCallbackCalls;
+// Number of calls the plug-in made to our host callback (effects on several
+// threads call it at once: the renderer's batch).
+extern std::atomic<int> hostCallbackCalls;
 
 intptr_t NIMBO_CALLBACK TestHostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
                                          void* ptr, float opt);

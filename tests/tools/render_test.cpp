@@ -107,6 +107,29 @@ protected:
 
     Result Run(const std::vector<std::string>& args) { return Finish(Start(args)); }
 
+    // Runs it with a terminal as stderr and reads what the terminal shows
+    // while it runs, so that it never waits on us. The exit status as
+    // waitpid gives it.
+    int RunOnTerminal(const std::vector<std::string>& args, std::string* shown, struct rusage* usage) {
+        const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return -1;
+        const int side = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+        if (side < 0) return -1;
+        pid_t pid = Start(args, -1, side);
+        close(side);
+        fcntl(terminal, F_SETFL, O_NONBLOCK);
+        int status = 0;
+        for (;;) {
+            char buffer[4096];
+            ssize_t got;
+            while ((got = read(terminal, buffer, sizeof buffer)) > 0) shown->append(buffer, static_cast<size_t>(got));
+            if (wait4(pid, &status, WNOHANG, usage) == pid) break;
+            usleep(20000);
+        }
+        close(terminal);
+        return status;
+    }
+
     // The names in the scratch folder, the runs' own files left out.
     std::vector<std::string> Listing() {
         std::vector<std::string> names;
@@ -292,6 +315,11 @@ TEST_F(Render, AnswersEveryInvocationWithItsExitCodeAndAMessageThatSaysWhy) {
         {{"--tail", "-1"}, 2, "--tail: '-1' is not a tail (0 to 600 seconds, or auto)", ""},
         {{"--tail", "soon"}, 2, "--tail: 'soon'", ""},
         {{"--block", "0"}, 2, "--block: '0' is not a block size (1 to 1048576 frames)", ""},
+        {{"--jobs", "0"}, 2, "--jobs: '0' is not a number of jobs (1 to 128)", ""},
+        {{"--jobs=129"}, 2, "--jobs: '129' is not a number of jobs", ""},
+        {{"--jobs", "all", "--input", Path("a/x.wav"), Path("b/x.wav"), "--output-dir", Path("jobs")}, 2,
+         "--jobs: 'all' is not a number of jobs", Path("jobs")},
+        {{"--jobs"}, 2, "--jobs needs a value", ""},
         {{"--input"}, 2, "--input needs a value", ""},
         {{"--chunk", "a.chunk", "--bank", "b.bnk"}, 2, "--chunk and --bank: give one of them", ""},
         {{"--gallery", "g", "--input", "x.wav"}, 2, "--gallery renders the factory presets on its own", ""},
@@ -727,26 +755,57 @@ TEST_F(Render, WritesWavAndFlacToAPipeWithTheSamplesOfAFile) {
     EXPECT_TRUE(S_ISCHR(null.st_mode));
 }
 
-// Stopped in the middle of a render, the renderer leaves no file behind.
+// The names in a folder.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* listing = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(listing)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Stopped in the middle of a render, the renderer leaves no file behind:
+// neither of one render nor of the renders of a batch writing at once.
 TEST_F(Render, RemovesItsTemporaryFileWhenStopped) {
     // Ten minutes at 8000 Hz: resampled both ways, a render of many seconds.
     Sound phone{8000, 1, SF_FORMAT_PCM_16, std::vector<float>(8000 * 600)};
     for (size_t i = 0; i < phone.samples.size(); ++i) phone.samples[i] = 0.3f * std::sin(0.01f * i);
     WriteSound(Path("phone.wav"), phone);
-    for (int signalNumber : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signalNumber);
-        pid_t pid = Start({"--input", Path("phone.wav"), "--output", Path("out.wav")});
-        bool writing = false;
-        for (int wait = 0; wait < 2000 && !writing; ++wait) {
-            for (const std::string& name : Listing()) writing = writing || name.find("out.wav.partial-") == 0;
-            if (!writing) usleep(5000);
+    WriteSound(Path("phone2.wav"), phone);
+    ASSERT_EQ(mkdir(Path("wet").c_str(), 0755), 0);
+    struct Case {
+        int signalNumber;
+        std::vector<std::string> args;
+        std::string folder;
+        size_t writing;  // temporary files to wait for
+    };
+    const Case cases[] = {
+        {SIGTERM, {"--input", Path("phone.wav"), "--output", Path("out.wav")}, dir, 1},
+        {SIGINT, {"--input", Path("phone.wav"), "--output", Path("out.wav")}, dir, 1},
+        {SIGTERM, {"--input", Path("phone.wav"), Path("phone2.wav"), "--output-dir", Path("wet"), "--jobs", "2"},
+         Path("wet"), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[2]);
+        pid_t pid = Start(c.args);
+        size_t writing = 0;
+        for (int wait = 0; wait < 2000 && writing < c.writing; ++wait) {
+            writing = 0;
+            for (const std::string& name : Names(c.folder)) writing += name.find(".wav.partial-") != std::string::npos;
+            if (writing < c.writing) usleep(5000);
         }
-        ASSERT_TRUE(writing);
-        kill(pid, signalNumber);
+        ASSERT_EQ(writing, c.writing);
+        kill(pid, c.signalNumber);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
-        EXPECT_EQ(Listing(), std::vector<std::string>({"phone.wav"}));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signalNumber);
+        EXPECT_EQ(Listing(), std::vector<std::string>({"phone.wav", "phone2.wav", "wet"}));
+        EXPECT_EQ(Names(Path("wet")), std::vector<std::string>());
     }
 }
 
@@ -844,6 +903,68 @@ TEST_F(Render, RendersEachInputOfABatchUnderItsOwnName) {
     EXPECT_FALSE(Exists(Path("wet/missing.wav")));
 }
 
+// A sound file's bytes, but for the time libsndfile stamps into a float
+// WAV file's PEAK chunk (the second it was written).
+std::string SoundBytes(const std::string& path) {
+    std::string bytes = ReadText(path);
+    const size_t peak = bytes.find("PEAK");
+    if (peak != std::string::npos && peak < 256 && peak + 16 <= bytes.size()) bytes.replace(peak + 12, 4, 4, '\0');
+    return bytes;
+}
+
+// A batch rendered side by side: whatever the number of jobs, the same
+// bytes in every output, the same messages in the inputs' order, and the
+// exit code of the first file that failed in that order (here a usage
+// failure, while a file further on fails at once with 1).
+TEST_F(Render, RendersABatchSideBySideAsOneJobDoes) {
+    Sound noise{44100, 2, SF_FORMAT_PCM_16, std::vector<float>(2 * 44100 * 3)};
+    for (size_t i = 0; i < noise.samples.size(); ++i) noise.samples[i] = 0.3f * std::sin(0.37f * i * i);
+    WriteSound(Path("a.wav"), noise);
+    WriteSound(Path("six.wav"), Impulse(44100, 6, 0.3, SF_FORMAT_PCM_16));
+    WriteSound(Path("b.flac"), Impulse(22050, 1, 0.5, SF_FORMAT_PCM_24));
+    WriteSound(Path("c.wav"), Impulse(8000, 1, 0.5, SF_FORMAT_PCM_16));
+    WriteSound(Path("d.wav"), Impulse(48000, 2, 0.2, SF_FORMAT_FLOAT));
+    const std::vector<std::string> inputs = {Path("a.wav"), Path("six.wav"), Path("missing.wav"), Path("b.flac"),
+                                             Path("c.wav"), Path("d.wav")};
+    struct Case {
+        const char* folder;
+        std::vector<std::string> jobs;
+    };
+    const Case cases[] = {{"one", {"--jobs", "1"}}, {"three", {"--jobs=3"}}, {"cores", {}}};
+    std::string firstOut, firstErr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::vector<std::string> args = {"--input"};
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        for (const std::string& extra : {std::string("--output-dir"), Path(c.folder), std::string("--strict-channels"),
+                                         std::string("--tail"), std::string("auto"), std::string("--normalize")})
+            args.push_back(extra);
+        args.insert(args.end(), c.jobs.begin(), c.jobs.end());
+        Result result = Run(args);
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        // The messages name the folder; apart from it they are the same.
+        for (std::string* text : {&result.out, &result.err})
+            for (size_t at; (at = text->find(Path(c.folder))) != std::string::npos;)
+                text->replace(at, Path(c.folder).size(), "OUT");
+        if (firstOut.empty()) {
+            firstOut = result.out;
+            firstErr = result.err;
+            EXPECT_NE(firstErr.find("six.wav has 6 channels"), std::string::npos) << firstErr;
+            EXPECT_LT(firstErr.find("six.wav has 6 channels"), firstErr.find("missing.wav: cannot open it"));
+            EXPECT_LT(firstOut.find("OUT/a.wav"), firstOut.find("OUT/d.wav"));
+        } else {
+            EXPECT_EQ(result.out, firstOut);
+            EXPECT_EQ(result.err, firstErr);
+        }
+        EXPECT_EQ(Names(Path(c.folder)), std::vector<std::string>({"a.wav", "b.flac", "c.wav", "d.wav"}));
+        for (const char* name : {"a.wav", "b.flac", "c.wav", "d.wav"}) {
+            const std::string bytes = SoundBytes(Path(c.folder) + "/" + name);
+            EXPECT_GT(bytes.size(), 1000u) << name;
+            EXPECT_TRUE(bytes == SoundBytes(Path("one/") + name)) << name;
+        }
+    }
+}
+
 // A long file is streamed: the renderer's peak memory stays a few MB
 // whatever the length (holding this one whole, at the render rate, would
 // take hundreds), and a terminal gets a progress line unless --quiet.
@@ -856,29 +977,11 @@ TEST_F(Render, StreamsALongFileInBoundedMemoryWithAProgressLineOnATerminal) {
     };
     for (const Case c : {Case{false}, Case{true}}) {
         SCOPED_TRACE(c.quiet ? "quiet" : "progress");
-        const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(terminal, 0);
-        ASSERT_EQ(grantpt(terminal), 0);
-        ASSERT_EQ(unlockpt(terminal), 0);
-        const int side = open(ptsname(terminal), O_RDWR | O_NOCTTY);
-        ASSERT_GE(side, 0);
         std::vector<std::string> args = {"--input", Path("long.wav"), "--output", Path("out.wav"), "--tail", "0"};
         if (c.quiet) args.push_back("--quiet");
-        pid_t pid = Start(args, -1, side);
-        close(side);
-        // Read the terminal while it runs, so that it never waits on us.
         std::string shown;
-        fcntl(terminal, F_SETFL, O_NONBLOCK);
         struct rusage usage;
-        int status = 0;
-        for (;;) {
-            char buffer[4096];
-            ssize_t got;
-            while ((got = read(terminal, buffer, sizeof buffer)) > 0) shown.append(buffer, static_cast<size_t>(got));
-            if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
-            usleep(20000);
-        }
-        close(terminal);
+        const int status = RunOnTerminal(args, &shown, &usage);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
         EXPECT_EQ(ReadSound(Path("out.wav")).Frames(), phone.samples.size());
         EXPECT_LT(usage.ru_maxrss, 50 * 1024) << "KB";
@@ -889,6 +992,22 @@ TEST_F(Render, StreamsALongFileInBoundedMemoryWithAProgressLineOnATerminal) {
             EXPECT_NE(shown.find(" of 2:00 ("), std::string::npos) << shown;
         }
     }
+    // A batch shows one line for all its files, none of its own for each
+    // (three files of a minute, each a render of more than a second).
+    phone.samples.resize(8000 * 60);
+    for (const char* name : {"one.wav", "two.wav", "three.wav"}) WriteSound(Path(name), phone);
+    std::string shown;
+    struct rusage usage;
+    const int status = RunOnTerminal({"--input", Path("one.wav"), Path("two.wav"), Path("three.wav"),
+                                      "--output-dir", Path("wet"), "--tail", "0", "--jobs", "3"},
+                                     &shown, &usage);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    EXPECT_NE(shown.find("\r\033[Knimbo-render: "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" of 3 files done, "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" of audio rendered"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("one.wav:"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("two.wav:"), std::string::npos) << shown;
+    EXPECT_LT(usage.ru_maxrss, 3 * 50 * 1024) << "KB";
 }
 
 }  // namespace

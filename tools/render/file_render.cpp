@@ -5,6 +5,7 @@
 #include "tools/render/plugin_render.h"
 #include "tools/render/preset_choice.h"
 #include "tools/render/progress_line.h"
+#include "tools/render/render_messages.h"
 #include "tools/render/resample.h"
 #include "tools/render/sound_writer.h"
 
@@ -12,8 +13,8 @@ namespace {
 
 const int64_t kWriteFrames = 4096;
 
-int Fail(int code, const std::string& message) {
-    std::fprintf(stderr, "nimbo-render: %s\n", message.c_str());
+int Fail(RenderMessages* messages, int code, const std::string& message) {
+    Say(messages, stderr, "nimbo-render: %s\n", message.c_str());
     return code;
 }
 
@@ -95,45 +96,46 @@ double Decibels(double magnitude) { return magnitude > 0.0 ? 20.0 * std::log10(m
 }  // namespace
 
 int RenderFile(const PluginLibrary& library, const PresetRecord& record, const RenderOptions& options,
-               const std::string& input, const std::string& output, const std::vector<ReadFile>& reads) {
+               const std::string& input, const std::string& output, const std::vector<ReadFile>& reads,
+               RenderMessages* messages, BatchProgress* batch) {
     std::string error;
     int code = kExitOk;
     OutputTarget target;
-    if (!CheckOutputTarget(output, reads, &target, &error, &code)) return Fail(code, error);
+    if (!CheckOutputTarget(output, reads, &target, &error, &code)) return Fail(messages, code, error);
     InputFile file;
-    if (!OpenInputFile(input, &file, &error)) return Fail(kExitFailed, error);
+    if (!OpenInputFile(input, &file, &error)) return Fail(messages, kExitFailed, error);
     struct Closer {
         InputFile* file;
         ~Closer() { CloseInputFile(file); }
     } closer{&file};
     if (file.channels > 2) {
         if (options.strictChannels)
-            return Fail(kExitUsage, input + " has " + std::to_string(file.channels) +
-                                        " channels and --strict-channels takes at most two; without it, channels 1 "
-                                        "and 2 are rendered");
-        std::fprintf(stderr, "nimbo-render: %s has %d channels: rendering channels 1 and 2 as left and right, "
-                     "leaving out channels 3 to %d\n", input.c_str(), file.channels, file.channels);
+            return Fail(messages, kExitUsage, input + " has " + std::to_string(file.channels) +
+                                                  " channels and --strict-channels takes at most two; without it, channels 1 "
+                                                  "and 2 are rendered");
+        Say(messages, stderr, "nimbo-render: %s has %d channels: rendering channels 1 and 2 as left and right, "
+            "leaving out channels 3 to %d\n", input.c_str(), file.channels, file.channels);
     } else if (file.channels == 1) {
-        std::fprintf(stderr, "nimbo-render: %s is mono: it feeds both inputs of the plug-in\n", input.c_str());
+        Say(messages, stderr, "nimbo-render: %s is mono: it feeds both inputs of the plug-in\n", input.c_str());
     }
     const SampleFormat format = options.format == SampleFormat::kAsInput ? file.format : options.format;
-    if (!OutputTypeHolds(output, target.type, format, target.stream, &error)) return Fail(kExitUsage, error);
+    if (!OutputTypeHolds(output, target.type, format, target.stream, &error)) return Fail(messages, kExitUsage, error);
     const int rate = file.sampleRate;
     if (rate < kLowestFileRate || rate > kHighestFileRate)
-        return Fail(kExitFailed, input + ": a sample rate of " + std::to_string(rate) +
-                                     " Hz is outside what the renderer takes (" + std::to_string(kLowestFileRate) +
-                                     " to " + std::to_string(kHighestFileRate) + " Hz)");
+        return Fail(messages, kExitFailed, input + ": a sample rate of " + std::to_string(rate) +
+                                               " Hz is outside what the renderer takes (" + std::to_string(kLowestFileRate) +
+                                               " to " + std::to_string(kHighestFileRate) + " Hz)");
     const int renderRate = RenderRateFor(rate);
     if (renderRate != rate)
-        std::fprintf(stderr, "nimbo-render: %s is at %d Hz, %s: resampled to %d Hz for the render and back to %d Hz\n",
-                     input.c_str(), rate,
-                     rate < kLowestDirectRate ? "where the plug-in passes nothing (it needs more than 11000 Hz)"
-                                              : "above the 192000 Hz the renderer runs at",
-                     renderRate, rate);
+        Say(messages, stderr, "nimbo-render: %s is at %d Hz, %s: resampled to %d Hz for the render and back to %d Hz\n",
+            input.c_str(), rate,
+            rate < kLowestDirectRate ? "where the plug-in passes nothing (it needs more than 11000 Hz)"
+                                     : "above the 192000 Hz the renderer runs at",
+            renderRate, rate);
     if (options.format == SampleFormat::kAsInput && file.format == SampleFormat::kFloat &&
         file.formatName.find("32 bit float") == std::string::npos)
-        std::fprintf(stderr, "nimbo-render: %s holds %s samples: writing 32-bit float (--format chooses)\n",
-                     input.c_str(), file.formatName.c_str());
+        Say(messages, stderr, "nimbo-render: %s holds %s samples: writing 32-bit float (--format chooses)\n",
+            input.c_str(), file.formatName.c_str());
 
     const std::string label = input.substr(input.rfind('/') == std::string::npos ? 0 : input.rfind('/') + 1);
     float gain = options.gainGiven ? static_cast<float>(std::pow(10.0, options.gainDb / 20.0)) : 1.0f;
@@ -142,23 +144,23 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
     if (options.normalize) {
         SoundWriter measure;
         OpenSoundWriter(&measure, output, -1, false, target.type, format, rate, -1, 1.0f, &error);
-        StartProgressLine(&progress, label + " (measuring the peak)", rate, file.frames, options.quiet);
+        StartProgressLine(&progress, label + " (measuring the peak)", rate, file.frames, options.quiet, batch);
         const int measured = RunPass(library, record, options, &file, &measure, &progress, &result, &error);
         EndProgressLine(&progress);
-        if (!measured) return Fail(kExitFailed, error);
+        if (!measured) return Fail(messages, kExitFailed, error);
         CloseInputFile(&file);
-        if (!OpenInputFile(input, &file, &error)) return Fail(kExitFailed, error);
+        if (!OpenInputFile(input, &file, &error)) return Fail(messages, kExitFailed, error);
         if (result.peak > 0.0f) {
             gain = static_cast<float>(std::pow(10.0, options.normalizeDb / 20.0) / result.peak);
-            std::fprintf(stderr, "nimbo-render: %s: peak %.2f dBFS brought to %.2f dBFS (gain %+.2f dB)\n",
-                         output.c_str(), Decibels(result.peak), options.normalizeDb, Decibels(gain));
+            Say(messages, stderr, "nimbo-render: %s: peak %.2f dBFS brought to %.2f dBFS (gain %+.2f dB)\n",
+                output.c_str(), Decibels(result.peak), options.normalizeDb, Decibels(gain));
         } else {
-            std::fprintf(stderr, "nimbo-render: %s: the render is silent; --normalize leaves it as it is\n",
-                         output.c_str());
+            Say(messages, stderr, "nimbo-render: %s: the render is silent; --normalize leaves it as it is\n",
+                output.c_str());
         }
     }
 
-    if (!OpenOutputTarget(&target, &error)) return Fail(kExitFailed, error);
+    if (!OpenOutputTarget(&target, &error)) return Fail(messages, kExitFailed, error);
     const int64_t knownFrames = !options.tailAuto && file.frames >= 0
                                     ? file.frames + static_cast<int64_t>(options.tailSeconds * rate)
                                     : -1;
@@ -166,9 +168,9 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
     if (!OpenSoundWriter(&writer, output, target.descriptor, target.stream, target.type, format, rate, knownFrames, gain,
                          &error)) {
         AbortOutputTarget(&target);
-        return Fail(kExitFailed, error);
+        return Fail(messages, kExitFailed, error);
     }
-    StartProgressLine(&progress, options.normalize ? label + " (writing)" : label, rate, file.frames, options.quiet);
+    StartProgressLine(&progress, options.normalize ? label + " (writing)" : label, rate, file.frames, options.quiet, batch);
     int ok = RunPass(library, record, options, &file, &writer, &progress, &result, &error);
     EndProgressLine(&progress);
     std::string closeError;
@@ -178,18 +180,18 @@ int RenderFile(const PluginLibrary& library, const PresetRecord& record, const R
     }
     if (!ok || !CommitOutputTarget(&target, &error)) {
         AbortOutputTarget(&target);
-        return Fail(kExitFailed, error);
+        return Fail(messages, kExitFailed, error);
     }
     if (result.tailCapped)
-        std::fprintf(stderr, "nimbo-render: %s: the tail had not fallen %.0f dB below the input's peak after %.0f s, "
-                     "where the automatic tail ends (--tail SECONDS renders longer)\n", output.c_str(), -kAutoTailFloorDb, kAutoTailMostSeconds);
+        Say(messages, stderr, "nimbo-render: %s: the tail had not fallen %.0f dB below the input's peak after %.0f s, "
+            "where the automatic tail ends (--tail SECONDS renders longer)\n", output.c_str(), -kAutoTailFloorDb, kAutoTailMostSeconds);
     if (result.aboveFullScale > 0)
-        std::fprintf(stderr, "nimbo-render: %s: %lld samples above full scale (peak %+.1f dBFS)%s\n", output.c_str(),
-                     static_cast<long long>(result.aboveFullScale), Decibels(result.peak),
-                     format == SampleFormat::kFloat ? ", kept as they are in the float file" : ", clipped at full scale");
+        Say(messages, stderr, "nimbo-render: %s: %lld samples above full scale (peak %+.1f dBFS)%s\n", output.c_str(),
+            static_cast<long long>(result.aboveFullScale), Decibels(result.peak),
+            format == SampleFormat::kFloat ? ", kept as they are in the float file" : ", clipped at full scale");
     if (!options.quiet)
-        std::fprintf(target.toStdout ? stderr : stdout, "wrote %s (%lld frames at %d Hz, %s, preset \"%s\")\n",
-                     target.name == "-" ? "the standard output" : output.c_str(), static_cast<long long>(result.frames),
-                     rate, FormatName(format), PrintableText(record.name, kPresetNameSize).c_str());
+        Say(messages, target.toStdout ? stderr : stdout, "wrote %s (%lld frames at %d Hz, %s, preset \"%s\")\n",
+            target.name == "-" ? "the standard output" : output.c_str(), static_cast<long long>(result.frames),
+            rate, FormatName(format), PrintableText(record.name, kPresetNameSize).c_str());
     return kExitOk;
 }

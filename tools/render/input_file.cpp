@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include "tools/render/sound_file_opens.h"
 
 namespace {
 
@@ -89,13 +90,18 @@ int64_t DeclaredFrames(const std::string& path) {
 int OpenInputFile(const std::string& path, InputFile* file, std::string* error) {
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
-    errno = 0;
-    SNDFILE* sound = sf_open(path.c_str(), SFM_READ, &info);
-    if (!sound) {
-        const int reason = errno;
-        *error = path + ": cannot open it as a sound file (" +
-                 (reason != 0 && sf_error(nullptr) == SF_ERR_SYSTEM ? std::strerror(reason) : sf_strerror(nullptr)) + ")";
-        return 0;
+    SNDFILE* sound;
+    {
+        std::lock_guard<std::mutex> opening(SoundFileOpens());
+        errno = 0;
+        sound = sf_open(path.c_str(), SFM_READ, &info);
+        if (!sound) {
+            const int reason = errno;
+            *error = path + ": cannot open it as a sound file (" +
+                     (reason != 0 && sf_error(nullptr) == SF_ERR_SYSTEM ? std::strerror(reason) : sf_strerror(nullptr)) +
+                     ")";
+            return 0;
+        }
     }
     if (info.channels < 1 || info.channels > 1024) {
         sf_close(sound);

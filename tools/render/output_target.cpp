@@ -3,6 +3,7 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -13,24 +14,41 @@
 
 namespace {
 
-// The temporary file being written, for the signal handler: a fixed buffer,
-// set before the flag and cleared after it.
-char gTemporaryPath[PATH_MAX + 32];
-volatile sig_atomic_t gTemporarySet = 0;
+// The temporary files being written, for the signal handler: one fixed
+// buffer per render running at once (a batch renders several side by side).
+// A slot is claimed, its path written, then marked ready; the handler
+// removes the ready ones.
+char gTemporaryPaths[kMostRendersAtOnce][PATH_MAX + 32];
+std::atomic<int> gTemporaryClaimed[kMostRendersAtOnce];
+volatile sig_atomic_t gTemporaryReady[kMostRendersAtOnce];
 
 void RemoveTemporaryAndEnd(int signalNumber) {
-    if (gTemporarySet) unlink(gTemporaryPath);
+    for (int slot = 0; slot < kMostRendersAtOnce; ++slot)
+        if (gTemporaryReady[slot]) unlink(gTemporaryPaths[slot]);
     std::signal(signalNumber, SIG_DFL);
     raise(signalNumber);
 }
 
-void RememberTemporary(const std::string& path) {
-    gTemporarySet = 0;
-    std::snprintf(gTemporaryPath, sizeof gTemporaryPath, "%s", path.c_str());
-    gTemporarySet = 1;
+// The slot that now holds `path`, or -1 when every slot is taken (more
+// renders at once than the renderer runs).
+int RememberTemporary(const std::string& path) {
+    for (int slot = 0; slot < kMostRendersAtOnce; ++slot) {
+        int unclaimed = 0;
+        if (!gTemporaryClaimed[slot].compare_exchange_strong(unclaimed, 1)) continue;
+        std::snprintf(gTemporaryPaths[slot], sizeof gTemporaryPaths[slot], "%s", path.c_str());
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        gTemporaryReady[slot] = 1;
+        return slot;
+    }
+    return -1;
 }
 
-void ForgetTemporary() { gTemporarySet = 0; }
+void ForgetTemporary(int slot) {
+    if (slot < 0) return;
+    gTemporaryReady[slot] = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    gTemporaryClaimed[slot].store(0);
+}
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -161,7 +179,7 @@ int OpenOutputTarget(OutputTarget* target, std::string* error) {
         return 0;
     }
     target->temporary = temporary.data();
-    RememberTemporary(target->temporary);
+    target->temporarySlot = RememberTemporary(target->temporary);
     if (target->replaces) {
         // Ownership is kept where the system lets us keep it (the group at
         // least, where we belong to it); the mode always.
@@ -187,7 +205,8 @@ int CommitOutputTarget(OutputTarget* target, std::string* error) {
         AbortOutputTarget(target);
         return 0;
     }
-    ForgetTemporary();
+    ForgetTemporary(target->temporarySlot);
+    target->temporarySlot = -1;
     target->temporary.clear();
     return 1;
 }
@@ -195,7 +214,8 @@ int CommitOutputTarget(OutputTarget* target, std::string* error) {
 void AbortOutputTarget(OutputTarget* target) {
     if (!target->temporary.empty()) unlink(target->temporary.c_str());
     target->temporary.clear();
-    ForgetTemporary();
+    ForgetTemporary(target->temporarySlot);
+    target->temporarySlot = -1;
 }
 
 void RemoveTemporaryOnSignals() {

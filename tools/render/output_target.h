@@ -28,6 +28,7 @@ struct OutputTarget {
     std::string name;         // as given, for messages
     std::string finalPath;    // where the file lands (a link followed)
     std::string temporary;    // while a file is being written
+    int temporarySlot = -1;   // where the signal handler finds it
     int descriptor = -1;
     bool stream = false;      // written in place: "-", a pipe, a character device
     bool toStdout = false;    // "-", or a name of the standard output: the summary goes to stderr
@@ -59,7 +60,10 @@ int CommitOutputTarget(OutputTarget* target, std::string* error);
 // Removes the temporary file, if there is one.
 void AbortOutputTarget(OutputTarget* target);
 
-// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the temporary file being
+// The most renders that write at once (the jobs of a batch).
+const int kMostRendersAtOnce = 128;
+
+// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the temporary files being
 // written before the renderer ends as the signal ends it.
 void RemoveTemporaryOnSignals();
 

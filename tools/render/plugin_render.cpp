@@ -2,9 +2,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include "tools/render/render_options.h"
 
 namespace {
+
+// A host makes every call but the process calls from its user-interface
+// thread, one at a time, and the plug-in counts on it (creating and deleting
+// effects share its module's state); the renders of a batch, each on its own
+// thread, take turns here for those calls and process side by side.
+std::mutex gHostCalls;
 
 // One process call over `frames` frames of the input buffers; the output is
 // held until it is known to belong to the render.
@@ -161,6 +168,7 @@ int64_t PullRendered(void* context, float* left, float* right, int64_t frames, s
 
 int OpenPluginStream(PluginStream* stream, const PluginLibrary& library, const PresetRecord& record, int rate, int block,
                      const TailSetting& tail, StereoSource upstream) {
+    std::lock_guard<std::mutex> hostThread(gHostCalls);
     AEffect* effect = library.entry(TestHostCallback);
     if (!effect) return 0;
     // A new record is faded in over the first samples after it arrives; that
@@ -181,6 +189,7 @@ int OpenPluginStream(PluginStream* stream, const PluginLibrary& library, const P
 
 void ClosePluginStream(PluginStream* stream) {
     if (!stream->effect) return;
+    std::lock_guard<std::mutex> hostThread(gHostCalls);
     Dispatch(stream->effect, effMainsChanged, 0, 0);
     Dispatch(stream->effect, effClose);
     stream->effect = nullptr;

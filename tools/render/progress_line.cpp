@@ -25,16 +25,25 @@ std::string Clock(double seconds) {
 
 }  // namespace
 
-void StartProgressLine(ProgressLine* line, const std::string& label, int sampleRate, int64_t inputFrames, bool quiet) {
+void StartProgressLine(ProgressLine* line, const std::string& label, int sampleRate, int64_t inputFrames, bool quiet,
+                       BatchProgress* batch) {
     *line = ProgressLine();
-    line->enabled = !quiet && isatty(STDERR_FILENO);
+    line->enabled = !batch && !quiet && isatty(STDERR_FILENO);
     line->label = label;
     line->sampleRate = sampleRate;
     line->inputFrames = inputFrames;
+    line->batch = batch;
     if (line->enabled) line->started = line->lastDrawn = Now();
 }
 
 void UpdateProgressLine(ProgressLine* line, int64_t written) {
+    if (line->batch) {
+        if (line->sampleRate <= 0) return;
+        const int64_t milliseconds = written * 1000 / line->sampleRate;
+        line->batch->audioMilliseconds.fetch_add(milliseconds - line->countedMilliseconds, std::memory_order_relaxed);
+        line->countedMilliseconds = milliseconds;
+        return;
+    }
     if (!line->enabled) return;
     const double now = Now();
     if (now - line->started < kFirstDrawSeconds || now - line->lastDrawn < kRedrawSeconds) return;
@@ -65,4 +74,32 @@ void EndProgressLine(ProgressLine* line) {
         std::fflush(stderr);
     }
     line->drawn = false;
+}
+
+void StartBatchProgress(BatchProgress* batch, int files, bool quiet) {
+    batch->enabled = !quiet && isatty(STDERR_FILENO);
+    batch->files = files;
+    batch->audioMilliseconds.store(0);
+    batch->started = batch->lastDrawn = Now();
+    batch->drawn = false;
+}
+
+void UpdateBatchProgress(BatchProgress* batch, int filesDone) {
+    if (!batch->enabled) return;
+    const double now = Now();
+    if (now - batch->started < kFirstDrawSeconds || now - batch->lastDrawn < kRedrawSeconds) return;
+    batch->lastDrawn = now;
+    const double audio = static_cast<double>(batch->audioMilliseconds.load(std::memory_order_relaxed)) / 1000.0;
+    std::fprintf(stderr, "\r\033[Knimbo-render: %d of %d files done, %s of audio rendered", filesDone, batch->files,
+                 Clock(audio).c_str());
+    std::fflush(stderr);
+    batch->drawn = true;
+}
+
+void WipeBatchProgress(BatchProgress* batch) {
+    if (batch->drawn) {
+        std::fprintf(stderr, "\r\033[K");
+        std::fflush(stderr);
+    }
+    batch->drawn = false;
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include "tools/render/batch_render.h"
 #include "tools/render/decay_plot.h"
 #include "tools/render/file_render.h"
 #include "tools/render/gallery.h"
@@ -158,12 +159,8 @@ int RenderFiles(const PluginLibrary& library, const PresetRecord& record, const 
         if (!CheckOutputTarget(output, reads, &target, &error, &code)) return Fail(code, error);
     }
     RemoveTemporaryOnSignals();
-    int result = kExitOk;
-    for (size_t i = 0; i < options.inputs.size(); ++i) {
-        const int code = RenderFile(library, record, options, options.inputs[i], outputs[i], reads);
-        if (result == kExitOk) result = code;
-    }
-    return result;
+    if (options.inputs.size() > 1) return RenderBatch(library, record, options, outputs, reads);
+    return RenderFile(library, record, options, options.inputs[0], outputs[0], reads);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ std::string Range(double low, double high) {
 const char* const kSwitches[] = {"--help", "-h", "--list-presets", "--strict-channels", "--quiet", "--version"};
 const char* const kWithValue[] = {"--input", "--output", "--output-dir", "--preset", "--chunk", "--bank",
                                   "--plugin", "--outdir", "--tail", "--block", "--format", "--gallery",
-                                  "--wet", "--dry", "--gain"};
+                                  "--wet", "--dry", "--gain", "--jobs"};
 
 template <size_t N>
 bool OneOf(const std::string& flag, const char* const (&names)[N]) {
@@ -65,7 +65,7 @@ const char* RenderUsage() {
            "                    [--preset N] [--chunk FILE.chunk | --bank FILE.bnk]\n"
            "                    [--wet DB] [--dry DB] [--gain DB | --normalize[=DB]]\n"
            "                    [--format pcm16|pcm24|float] [--tail SECONDS|auto] [--strict-channels]\n"
-           "                    [--block N] [--outdir DIR] [--plugin PATH] [--quiet]\n"
+           "                    [--block N] [--jobs N] [--outdir DIR] [--plugin PATH] [--quiet]\n"
            "       nimbo-render --list-presets [--bank FILE.bnk]\n"
            "       nimbo-render --gallery DIR\n"
            "       nimbo-render --version\n"
@@ -73,6 +73,7 @@ const char* RenderUsage() {
            "  --output FILE     the render: .flac FLAC, .aif/.aiff AIFF, otherwise WAV; '-' (or a pipe or\n"
            "                    a device) is written as a stream, WAV or FLAC\n"
            "  --output-dir DIR  one render per input, under the input's own name\n"
+           "  --jobs N          inputs of --output-dir rendered at once, 1 to 128 (default: one per core)\n"
            "  --preset N        factory preset 1 to 73, or preset N of the --bank file (default 1)\n"
            "  --chunk FILE      a 584-byte preset record, as a host saves it\n"
            "  --bank FILE       a bank file (.bnk) saved by the plug-in\n"
@@ -166,6 +167,11 @@ int ParseRenderOptions(int argc, char** argv, RenderOptions* options, std::strin
             if (!ParseInteger(value, 1, 1 << 20, &frames))
                 return fail("--block: '" + value + "' is not a block size (1 to 1048576 frames)");
             options->block = static_cast<int>(frames);
+        } else if (flag == "--jobs") {
+            long jobs;
+            if (!ParseInteger(value, 1, kMostJobs, &jobs))
+                return fail("--jobs: '" + value + "' is not a number of jobs (1 to " + std::to_string(kMostJobs) + ")");
+            options->jobs = static_cast<int>(jobs);
         } else if (flag == "--tail") {
             if (value == "auto") {
                 options->tailAuto = true;

@@ -22,6 +22,7 @@ struct RenderOptions {
     bool tailAuto = true;
     double tailSeconds = 0.0;     // with tailAuto false
     int block = 512;
+    int jobs = 0;  // inputs of --output-dir rendered at once; 0: as many as the process has cores
     SampleFormat format = SampleFormat::kAsInput;
     // Levels for this render: the record's wet and dry levels of both
     // channels (set as the editor's level knobs set them), a gain on the
@@ -44,6 +45,9 @@ enum {
 const double kAutoTailMostSeconds = 60.0;
 const double kAutoTailFloorDb = -90.0;
 const double kAutoTailQuietSeconds = 1.0;
+
+// The most jobs --jobs takes (kMostRendersAtOnce in output_target.h).
+const int kMostJobs = 128;
 
 // Ranges of the level flags. The wet and dry knobs of the editor run from
 // -512 dB to +6 dB.

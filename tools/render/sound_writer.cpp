@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include "tools/render/output_target.h"
+#include "tools/render/sound_file_opens.h"
 
 namespace {
 
@@ -148,7 +149,9 @@ int OpenSoundWriter(SoundWriter* writer, const std::string& name, int descriptor
     info.samplerate = sampleRate;
     info.channels = 2;
     info.format = type | SampleSubtype(format);
+    std::unique_lock<std::mutex> opening(SoundFileOpens(), std::defer_lock);
     if (!stream) {
+        opening.lock();
         writer->sound = sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE);
     } else {
         writer->sink = StreamSink();
@@ -164,11 +167,13 @@ int OpenSoundWriter(SoundWriter* writer, const std::string& name, int descriptor
             info.format = SF_FORMAT_RAW | SampleSubtype(format) | SF_ENDIAN_LITTLE;
         }
         static SF_VIRTUAL_IO io = {SinkLength, SinkSeek, SinkRead, SinkWrite, SinkTell};
+        opening.lock();
         writer->sound = sf_open_virtual(&io, SFM_WRITE, &info, &writer->sink);
     }
     if (!writer->sound) {
         *error = name + ": cannot write a " + (type == SF_FORMAT_FLAC ? "FLAC" : type == SF_FORMAT_AIFF ? "AIFF" : "WAV") +
                  " file (" + sf_strerror(nullptr) + ")";
+        opening.unlock();
         if (stream) {
             if (descriptor != STDOUT_FILENO) close(descriptor);
         } else {
@@ -176,6 +181,7 @@ int OpenSoundWriter(SoundWriter* writer, const std::string& name, int descriptor
         }
         return 0;
     }
+    opening.unlock();
     return 1;
 }
 
