@@ -1,33 +1,35 @@
 // The one lock primitive of the plug-in, held only for short copies and flag
-// changes. Taking a free lock is one atomic exchange, letting go of it one
-// atomic store (both inline here), so the block process's two holds per call
-// cost two read-modify-write operations in all. A thread that finds the lock
-// held spins a moment, then sleeps until the holder lets go (a futex on
-// Linux, an event on Windows), so a waiter of any priority lets the holder run.
+// changes. One word: 0 free, 1 held, 2 held and a thread may be asleep on it.
+// Taking a free lock is one atomic exchange; letting go of it, when no thread
+// waits, one atomic store (both inline here), so the block process's two
+// holds per call cost two read-modify-write operations in all. A thread
+// that finds the lock held spins a moment, then sleeps on the word until the
+// holder lets go (a futex on Linux, WaitOnAddress on Windows where the
+// system has it), so a waiter of any priority lets the holder run.
 //
-// The release does not fence its store against its look at the waiters: a
-// waiter that comes in just as the holder lets go may miss its wake, and then
-// wakes by itself after a millisecond and takes the lock.
+// Letting go touches the lock's memory last with the store or exchange that
+// frees it (a wake names only its address): the thread that takes the lock
+// next may destroy it at once. A waiter that marks the lock between the
+// holder's look and its store is caught by the sleep's check of the word,
+// or, at worst, wakes by itself after a millisecond.
 #pragma once
 #include <cstdint>
 
 struct PlatformLock {
-    int32_t held;      // 1 while a thread holds the lock
-    int32_t waiters;   // threads between their wait's start and their entry
-    void* wakeEvent;   // Windows: the event the waiters sleep on, or none (they then poll)
+    int32_t state;
 };
 
 void LockInit(PlatformLock* lock);
 void LockDelete(PlatformLock* lock);
 
 // The platforms' part (lock_posix.cpp, lock_win32.cpp): waits for the held
-// lock and takes it; wakes one waiter.
+// lock and takes it (marked 2); wakes one thread asleep on `word`.
 void LockWaitAndEnter(PlatformLock* lock);
-void LockWakeWaiter(PlatformLock* lock);
+void LockWakeWaiter(int32_t* word);
 
 inline int LockTryEnter(PlatformLock* lock) {
     int32_t expected = 0;
-    return __atomic_compare_exchange_n(&lock->held, &expected, 1, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED);
+    return __atomic_compare_exchange_n(&lock->state, &expected, 1, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED);
 }
 
 inline void LockEnter(PlatformLock* lock) {
@@ -35,8 +37,12 @@ inline void LockEnter(PlatformLock* lock) {
 }
 
 inline void LockLeave(PlatformLock* lock) {
-    __atomic_store_n(&lock->held, 0, __ATOMIC_RELEASE);
-    if (__atomic_load_n(&lock->waiters, __ATOMIC_RELAXED)) LockWakeWaiter(lock);
+    int32_t* const word = &lock->state;
+    if (__atomic_load_n(word, __ATOMIC_RELAXED) == 1) {
+        __atomic_store_n(word, 0, __ATOMIC_RELEASE);
+        return;
+    }
+    if (__atomic_exchange_n(word, 0, __ATOMIC_RELEASE) == 2) LockWakeWaiter(word);
 }
 
 // Lets another thread run; used while waiting for a running block process to end.

@@ -8,31 +8,27 @@
 #include <unistd.h>
 #endif
 
-void LockInit(PlatformLock* lock) {
-    lock->held = 0;
-    lock->waiters = 0;
-    lock->wakeEvent = nullptr;
-}
+void LockInit(PlatformLock* lock) { lock->state = 0; }
 
 void LockDelete(PlatformLock*) {}
 
 void LockWaitAndEnter(PlatformLock* lock) {
-    LockWaitAndEnterWith(lock, [](PlatformLock* waited) {
+    LockWaitAndEnterWith(lock, [](int32_t* word) {
         const timespec most = {0, 1000000};
 #if defined(__linux__)
-        syscall(SYS_futex, &waited->held, FUTEX_WAIT_PRIVATE, 1, &most, nullptr, 0);
+        syscall(SYS_futex, word, FUTEX_WAIT_PRIVATE, 2, &most, nullptr, 0);
 #else
-        (void)waited;
+        (void)word;
         nanosleep(&most, nullptr);
 #endif
     });
 }
 
-void LockWakeWaiter(PlatformLock* lock) {
+void LockWakeWaiter(int32_t* word) {
 #if defined(__linux__)
-    syscall(SYS_futex, &lock->held, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+    syscall(SYS_futex, word, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 #else
-    (void)lock;
+    (void)word;
 #endif
 }
 
