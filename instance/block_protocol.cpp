@@ -4,6 +4,7 @@
 #include "engine/float_mode.h"
 #include "instance/engine.h"
 #include "instance/reverb_state.h"
+#include "platform/stack.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ void RunBlockInMode(Engine** engineSlot, const float* inL, const float* inR, flo
 template <bool Accumulate>
 void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR, int32_t frames) {
     if (!engineSlot || !*engineSlot || frames < 1) return;
+    CommitStackBelow(kBlockProcessStack);
     const FloatMode hostMode = EnterBlockFloatMode();
     RunBlockInMode<Accumulate>(engineSlot, inL, inR, outL, outR, frames);
     LeaveBlockFloatMode(hostMode);

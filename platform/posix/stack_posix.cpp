@@ -1,0 +1,3 @@
+#include "platform/stack.h"
+
+void CommitStackBelow(size_t) {}

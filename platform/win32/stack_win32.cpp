@@ -1,0 +1,34 @@
+#include "platform/stack.h"
+#include <windows.h>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// The lowest committed address of the thread's stack: NT_TIB's StackLimit,
+// read through the segment that holds the thread's information block.
+uintptr_t CommittedLimit() {
+    uintptr_t limit;
+#if defined(__x86_64__)
+    __asm__ volatile("movq %%gs:%c1, %0" : "=r"(limit) : "i"(offsetof(NT_TIB, StackLimit)));
+#else
+    __asm__ volatile("movl %%fs:%c1, %0" : "=r"(limit) : "i"(offsetof(NT_TIB, StackLimit)));
+#endif
+    return limit;
+}
+
+}  // namespace
+
+void CommitStackBelow(size_t bytes) {
+    enum { kPage = 4096 };
+    volatile char here = 0;
+    const uintptr_t top = reinterpret_cast<uintptr_t>(&here);
+    const uintptr_t limit = CommittedLimit();
+    if (top < bytes + kPage) return;  // not a stack this could be below
+    const uintptr_t lowest = top - bytes;
+    if (limit <= lowest) return;
+    // Page by page, down from the guard page below the committed part: each
+    // touch commits one page and moves the guard below it.
+    for (uintptr_t page = limit - kPage; page + kPage > lowest; page -= kPage)
+        (void)*reinterpret_cast<volatile const char*>(page);
+}
