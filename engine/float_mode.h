@@ -34,10 +34,14 @@ uint32_t BlockFloatControl();
 
 // Switches the thread to the block process's mode; the result gives the
 // host's mode back to LeaveBlockFloatMode.
+// A host whose control bits are already the block's (many hosts set flush to
+// zero themselves) keeps its register as it is: no load on the way in, and
+// on the way out only when the status flags changed.
 inline FloatMode EnterBlockFloatMode() {
 #if defined(__i386__) || defined(__x86_64__)
     FloatMode mode{_mm_getcsr()};
-    _mm_setcsr(BlockFloatControl());
+    const uint32_t control = BlockFloatControl();
+    if ((mode.hostControl & ~uint32_t(_MM_EXCEPT_MASK)) != control) _mm_setcsr(control);
     return mode;
 #else
     return FloatMode{0};
@@ -47,7 +51,7 @@ inline FloatMode EnterBlockFloatMode() {
 // Gives the host its mode back, as EnterBlockFloatMode found it.
 inline void LeaveBlockFloatMode(FloatMode mode) {
 #if defined(__i386__) || defined(__x86_64__)
-    _mm_setcsr(mode.hostControl);
+    if (_mm_getcsr() != mode.hostControl) _mm_setcsr(mode.hostControl);
 #else
     (void)mode;
 #endif
