@@ -11,9 +11,16 @@
 //   3 silence long after sound: a minute of silence after noise before the
 //     timed blocks.
 // For any other preset, rate or instance count, time the whole
-// nimbo-callgrind-driver process instead.
+// nimbo-callgrind-driver process instead. With NIMBO_BENCH_HOST_THREAD=1 a
+// second thread sleeps beside the benchmark, as every host has one: the C
+// library's locks skip their atomic operations in a process of one thread.
 #include <benchmark/benchmark.h>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 #include "bench/bench_records.h"
 #include "engine/block_path.h"
@@ -73,4 +80,18 @@ BENCHMARK(BM_BlockProcess)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const char* hostThread = std::getenv("NIMBO_BENCH_HOST_THREAD");
+    std::atomic<bool> done{false};
+    std::thread sleeper;
+    if (hostThread && !std::strcmp(hostThread, "1"))
+        sleeper = std::thread([&done] {
+            while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    done = true;
+    if (sleeper.joinable()) sleeper.join();
+    return 0;
+}

@@ -13,4 +13,8 @@
 #include <cstddef>
 
 // Commits at least `bytes` of stack below the caller's frame.
+#if defined(_WIN32)
 void CommitStackBelow(size_t bytes);
+#else
+inline void CommitStackBelow(size_t) {}
+#endif

@@ -1,3 +1,0 @@
-#include "platform/stack.h"
-
-void CommitStackBelow(size_t) {}
