@@ -9,8 +9,9 @@
 // such a value with a gain or coefficient that is a guarded 0 (1e-30) falls
 // far below the float range. Rounded to zero either way, it costs the
 // processor a slow assist on every such operation unless it flushes: a silent
-// input cost twice what noise costs. A flushed result below 1e-38 is the only
-// difference flushing can make to a sample.
+// input cost twice what noise costs. A result below 1e-38 flushed to zero,
+// and a host's sample below 1e-38 (an input, or what an accumulating call adds
+// to) read as zero, are the only differences the mode can make to a sample.
 //
 // The host gets its own mode back (control and status bits, as it left them)
 // before the process call returns. On the 32-bit target the reverb computes

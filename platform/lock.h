@@ -1,6 +1,6 @@
 // The one lock primitive of the plug-in, held only for short copies and flag
 // changes. One word: 0 free, 1 held, 2 held and a thread may be asleep on it.
-// Taking a free lock is one atomic exchange; letting go of it, when no thread
+// Taking a free lock is one atomic compare-exchange; letting go of it, when no thread
 // waits, one atomic store (both inline here), so the block process's two
 // holds per call cost two read-modify-write operations in all. A thread
 // that finds the lock held spins a moment, then sleeps on the word until the

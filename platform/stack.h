@@ -5,10 +5,12 @@
 // call). The block process's channel code is built without those probes, and
 // the block process first makes sure that the stack it may use is committed:
 // a look at the thread's committed limit, and pages touched only when the
-// limit is not deep enough yet (once per thread, in practice). Elsewhere
-// (Linux) the stack grows by itself and this does nothing.
+// limit is not deep enough yet (once per thread, in practice; never below the
+// thread's reservation). Elsewhere (Linux) the stack grows by itself and this
+// does nothing.
 //
-// Any thread; no lock, no system call (a page fault when pages are touched).
+// Any thread; no lock; a system call (the reservation's bounds) and page
+// faults only when pages are touched.
 #pragma once
 #include <cstddef>
 

@@ -24,9 +24,14 @@ void CommitStackBelow(size_t bytes) {
     volatile char here = 0;
     const uintptr_t top = reinterpret_cast<uintptr_t>(&here);
     const uintptr_t limit = CommittedLimit();
-    if (top < bytes + kPage) return;  // not a stack this could be below
-    const uintptr_t lowest = top - bytes;
+    uintptr_t lowest = top > bytes ? top - bytes : 0;
     if (limit <= lowest) return;
+    // Not below the thread's reservation, whose last pages the system keeps
+    // for its stack overflow: a thread with a small stack gets what it has.
+    MEMORY_BASIC_INFORMATION region;
+    if (!VirtualQuery(reinterpret_cast<const void*>(top), &region, sizeof region)) return;
+    const uintptr_t floor = reinterpret_cast<uintptr_t>(region.AllocationBase) + 4 * kPage;
+    if (lowest < floor) lowest = floor;
     // Page by page, down from the guard page below the committed part: each
     // touch commits one page and moves the guard below it.
     for (uintptr_t page = limit - kPage; page + kPage > lowest; page -= kPage)
