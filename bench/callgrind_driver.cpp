@@ -3,12 +3,17 @@
 //   nimbo-callgrind-driver [--preset N|plate|longest] [--block FRAMES]
 //                          [--rate HZ] [--instances N] [--frames N]
 //                          [--path baseline|avx2] [--channels together|apart]
+//                          [--input noise|silence|tail|after]
 // N is a factory preset number (1 to 73). --path picks the code path (the
 // default is the one the processor check chooses); a path this build or
 // processor lacks ends the driver with status 3. Each instance is its own Engine,
 // all played in turn block by block. The first blocks (the ramp after the
 // record is set, the lines' first fill) run through ProcessAccumulate, so a
 // count restricted to ProcessReplace sees the steady state only.
+// --input says what is timed: noise (the default); silence from a cleared
+// reverb (the warm-up silent too); the decaying tail (noise in the warm-up,
+// then silence from the first timed block); silence long after sound (noise
+// in the warm-up, then a minute of silence before the timed blocks).
 // Built again as nimbo-stage-cycles (NIMBO_STAGE_CYCLES), it also prints the
 // time-stamp-counter ticks of each stage per frame (bench/stage_cycles.h).
 #include <cstdio>
@@ -27,7 +32,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: nimbo-callgrind-driver [--preset N|plate|longest] [--block FRAMES] [--rate HZ]"
-                 " [--instances N] [--frames N] [--path baseline|avx2] [--channels together|apart]\n");
+                 " [--instances N] [--frames N] [--path baseline|avx2] [--channels together|apart]"
+                 " [--input noise|silence|tail|after]\n");
     return 2;
 }
 
@@ -37,6 +43,7 @@ int main(int argc, char** argv) {
     const char* preset = "plate";
     const char* path = nullptr;
     const char* channels = "together";
+    const char* input = "noise";
     long block = 512, rate = 44100, instances = 1, frames = 1 << 20;
     for (int i = 1; i + 1 < argc; i += 2) {
         const char* value = argv[i + 1];
@@ -47,6 +54,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--frames")) frames = std::atol(value);
         else if (!std::strcmp(argv[i], "--path")) path = value;
         else if (!std::strcmp(argv[i], "--channels")) channels = value;
+        else if (!std::strcmp(argv[i], "--input")) input = value;
         else return Usage();
     }
     if (argc % 2 == 0 || block < 1 || block > (1 << 20) || rate <= 11000 || rate > 1000000 || instances < 1 ||
@@ -56,6 +64,10 @@ int main(int argc, char** argv) {
     // that the block process runs one channel after the other.
     const bool apart = !std::strcmp(channels, "apart");
     if (!apart && std::strcmp(channels, "together")) return Usage();
+    const bool silentWarmUp = !std::strcmp(input, "silence");
+    const bool silentTimed = silentWarmUp || !std::strcmp(input, "tail") || !std::strcmp(input, "after");
+    const bool longSilence = !std::strcmp(input, "after");
+    if (!silentTimed && std::strcmp(input, "noise")) return Usage();
 
     if (path) {
         int wanted = !std::strcmp(path, "avx2") ? kAvx2Path : !std::strcmp(path, "baseline") ? kBaselinePath : -1;
@@ -81,16 +93,26 @@ int main(int argc, char** argv) {
         engines.push_back(engine);
     }
     const int32_t n = static_cast<int32_t>(block);
-    std::vector<float> inL(n), inR(n), outL(n), outR(n), inPlaceL(n);
+    std::vector<float> inL(n), inR(n), outL(n), outR(n), inPlaceL(n), silent(n, 0.0f);
     unsigned seed = 1;
     for (int32_t j = 0; j < n; ++j) {
         seed = seed * 1664525u + 1013904223u;
         inL[j] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
         inR[j] = -inL[j];
     }
-    // Warm-up: a quarter of a second, at least one block.
+    // Warm-up: a quarter of a second, at least one block; then the minute of
+    // silence of --input after.
+    const float* warmL = silentWarmUp ? silent.data() : inL.data();
+    const float* warmR = silentWarmUp ? silent.data() : inR.data();
     for (long done = 0; done == 0 || done < rate / 4; done += n)
-        for (Engine*& engine : engines) ProcessAccumulate(&engine, inL.data(), inR.data(), outL.data(), outR.data(), n);
+        for (Engine*& engine : engines) ProcessAccumulate(&engine, warmL, warmR, outL.data(), outR.data(), n);
+    for (long done = 0; longSilence && done < rate * 60; done += n)
+        for (Engine*& engine : engines)
+            ProcessReplace(&engine, silent.data(), silent.data(), outL.data(), outR.data(), n);
+    if (silentTimed) {
+        inL = silent;
+        inR = silent;
+    }
 
     const long blocks = (frames + n - 1) / n;
     double sum = 0.0;

@@ -17,8 +17,11 @@ void StartStageCycles();
 // Ends it: the ticks since the last mark go to the outside of the stretches.
 void StopStageCycles();
 
-// Prints each stage's ticks per stereo frame over `frames` frames, and what
-// a tick is in ns (from the wall clock between start and stop).
+// Prints each stage's ticks per stereo frame over `frames` frames, what a
+// tick is in ns (from the wall clock between start and stop), and the share
+// of each stage's runs that made a result below the float range or read
+// such an operand (the vector unit's underflow and denormal flags): the
+// stages that would make denormals without the block's flush to zero.
 void PrintStageCycles(long long frames);
 
 }  // namespace bench

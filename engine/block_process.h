@@ -11,6 +11,12 @@
 #include "engine/channel_state.h"
 #include "engine/output_guard.h"
 
+// The most stack the block process uses below its caller's frame, with room
+// to spare (about 70 KB for both channels in lockstep; a test measures it). On
+// Windows its channel code is built without stack probes, and the caller
+// commits this much first (platform/stack.h).
+enum { kBlockProcessStack = 160 * 1024 };
+
 // The channel process of the path chosen for this process (engine/block_path.h).
 inline ChannelProcess ChosenChannelProcess() {
 #ifdef NIMBO_HAVE_AVX2_PATH

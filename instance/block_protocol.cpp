@@ -1,15 +1,17 @@
 // The Engine's lock protocol around the block process.
 #include "instance/block_protocol.h"
 #include "engine/block_process.h"
+#include "engine/float_mode.h"
 #include "instance/engine.h"
 #include "instance/reverb_state.h"
+#include "platform/stack.h"
 
 namespace {
 
 // Audio thread. Takes the lock at entry and exit only.
 template <bool Accumulate>
-void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR, int32_t frames) {
-    if (!engineSlot || !*engineSlot || frames < 1) return;
+void RunBlockInMode(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR,
+                    int32_t frames) {
     Engine* engine = *engineSlot;
 
     LockEnter(&engine->lock);
@@ -47,6 +49,17 @@ void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* ou
         return;
     }
     LockLeave(&engine->lock);
+}
+
+// The block in the block process's floating-point mode (engine/float_mode.h),
+// from the coefficient update on; the host's mode comes back on every way out.
+template <bool Accumulate>
+void RunBlock(Engine** engineSlot, const float* inL, const float* inR, float* outL, float* outR, int32_t frames) {
+    if (!engineSlot || !*engineSlot || frames < 1) return;
+    CommitStackBelow(kBlockProcessStack);
+    const FloatMode hostMode = EnterBlockFloatMode();
+    RunBlockInMode<Accumulate>(engineSlot, inL, inR, outL, outR, frames);
+    LeaveBlockFloatMode(hostMode);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "instance/reverb_state.h"
 #include "engine/coefficients.h"
 #include "engine/delay_memory.h"
+#include "engine/float_mode.h"
 #include "instance/engine.h"
 
 namespace {
@@ -63,9 +64,13 @@ void ReleaseAll(Engine* engine) {
     engine->coefficientsValid = 0;
 }
 
+// In the block process's floating-point mode, so that the coefficients are
+// the same whatever mode the calling thread is in.
 void UpdateCoefficients(Engine* engine) {
+    const FloatMode callerMode = EnterBlockFloatMode();
     UpdateChannelCoefficients(&engine->channel[0], &engine->currentRecord.left, engine->halfRate);
     if (engine->channels != 1)
         UpdateChannelCoefficients(&engine->channel[1], &engine->currentRecord.right, engine->halfRate);
     engine->coefficientsValid = 1;
+    LeaveBlockFloatMode(callerMode);
 }

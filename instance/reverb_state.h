@@ -29,4 +29,6 @@ void ReleaseAll(Engine* engine);
 // Either thread; caller holds the Engine lock and no block process is inside
 // its sample loops. Updates the left channel and, unless the channel count is
 // 1, the right one from the current record; then sets coefficientsValid.
+// Computes in the block process's floating-point mode (engine/float_mode.h),
+// the caller's mode given back.
 void UpdateCoefficients(Engine* engine);

@@ -1,17 +1,49 @@
-// The one lock primitive of the plug-in: a Win32 critical section on Windows,
-// a pthread mutex elsewhere. Held only for short copies and flag changes.
+// The one lock primitive of the plug-in, held only for short copies and flag
+// changes. One word: 0 free, 1 held, 2 held and a thread may be asleep on it.
+// Taking a free lock is one atomic compare-exchange; letting go of it, when no thread
+// waits, one atomic store (both inline here), so the block process's two
+// holds per call cost two read-modify-write operations in all. A thread
+// that finds the lock held spins a moment, then sleeps on the word until the
+// holder lets go (a futex on Linux, WaitOnAddress on Windows where the
+// system has it), so a waiter of any priority lets the holder run.
+//
+// Letting go touches the lock's memory last with the store or exchange that
+// frees it (a wake names only its address): the thread that takes the lock
+// next may destroy it at once. A waiter that marks the lock between the
+// holder's look and its store is caught by the sleep's check of the word,
+// or, at worst, wakes by itself after a millisecond.
 #pragma once
 #include <cstdint>
 
 struct PlatformLock {
-    alignas(8) unsigned char storage[64];  // large enough for either native lock; 8-byte
-                                          // alignment is all GlobalAlloc promises
+    int32_t state;
 };
 
 void LockInit(PlatformLock* lock);
-void LockEnter(PlatformLock* lock);
-void LockLeave(PlatformLock* lock);
 void LockDelete(PlatformLock* lock);
+
+// The platforms' part (lock_posix.cpp, lock_win32.cpp): waits for the held
+// lock and takes it (marked 2); wakes one thread asleep on `word`.
+void LockWaitAndEnter(PlatformLock* lock);
+void LockWakeWaiter(int32_t* word);
+
+inline int LockTryEnter(PlatformLock* lock) {
+    int32_t expected = 0;
+    return __atomic_compare_exchange_n(&lock->state, &expected, 1, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED);
+}
+
+inline void LockEnter(PlatformLock* lock) {
+    if (!LockTryEnter(lock)) LockWaitAndEnter(lock);
+}
+
+inline void LockLeave(PlatformLock* lock) {
+    int32_t* const word = &lock->state;
+    if (__atomic_load_n(word, __ATOMIC_RELAXED) == 1) {
+        __atomic_store_n(word, 0, __ATOMIC_RELEASE);
+        return;
+    }
+    if (__atomic_exchange_n(word, 0, __ATOMIC_RELEASE) == 2) LockWakeWaiter(word);
+}
 
 // Lets another thread run; used while waiting for a running block process to end.
 void YieldThread();

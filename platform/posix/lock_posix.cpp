@@ -1,15 +1,35 @@
 #include "platform/lock.h"
-#include <pthread.h>
 #include <sched.h>
+#include <time.h>
+#include "platform/lock_spin.h"
+#if defined(__linux__)
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
-static_assert(sizeof(pthread_mutex_t) <= sizeof(PlatformLock::storage), "lock storage too small");
+void LockInit(PlatformLock* lock) { lock->state = 0; }
 
-static pthread_mutex_t* Native(PlatformLock* lock) {
-    return reinterpret_cast<pthread_mutex_t*>(lock->storage);
+void LockDelete(PlatformLock*) {}
+
+void LockWaitAndEnter(PlatformLock* lock) {
+    LockWaitAndEnterWith(lock, [](int32_t* word) {
+        const timespec most = {0, 1000000};
+#if defined(__linux__)
+        syscall(SYS_futex, word, FUTEX_WAIT_PRIVATE, 2, &most, nullptr, 0);
+#else
+        (void)word;
+        nanosleep(&most, nullptr);
+#endif
+    });
 }
 
-void LockInit(PlatformLock* lock) { pthread_mutex_init(Native(lock), nullptr); }
-void LockEnter(PlatformLock* lock) { pthread_mutex_lock(Native(lock)); }
-void LockLeave(PlatformLock* lock) { pthread_mutex_unlock(Native(lock)); }
-void LockDelete(PlatformLock* lock) { pthread_mutex_destroy(Native(lock)); }
+void LockWakeWaiter(int32_t* word) {
+#if defined(__linux__)
+    syscall(SYS_futex, word, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+#else
+    (void)word;
+#endif
+}
+
 void YieldThread() { sched_yield(); }

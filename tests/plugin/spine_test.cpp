@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__i386__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 #include "engine/preset_record.h"
 #include "host/plugin_host.h"
 #if defined(_WIN32)
@@ -336,6 +339,41 @@ TEST_F(SpineTest, NothingHappensWithoutFramesOrLeftBuffers) {
     EXPECT_TRUE(AllEqual(block.outL, 7.0f));
     EXPECT_TRUE(AllEqual(block.outR, 7.0f));
 }
+
+#if defined(__i386__) || defined(__x86_64__)
+// Whatever floating-point mode the host's thread is in, both process calls
+// give it back as they found it: the vector unit's control and status
+// register, and the x87 control word.
+TEST_F(SpineTest, BothProcessCallsGiveTheHostItsFloatingPointModeBack) {
+    AEffect* effect = NewEffect();
+    ASSERT_NE(effect, nullptr);
+    Dispatch(effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    Dispatch(effect, effMainsChanged, 0, 1);
+    uint16_t threadX87;
+    __asm__ volatile("fnstcw %0" : "=m"(threadX87));
+    const uint32_t threadCsr = _mm_getcsr();
+    struct Mode {
+        uint32_t csr;
+        uint16_t x87;
+    };
+    const Mode modes[] = {{0x1f80, threadX87}, {0x9fc0, threadX87}, {0x7fa0, 0x0c7f}, {0x5f90, 0x047f}};
+    Block block(256);
+    for (const Mode& mode : modes)
+        for (bool replacing : {true, false})
+            for (int frames : {16, 256}) {
+                __asm__ volatile("fldcw %0" : : "m"(mode.x87));
+                _mm_setcsr(mode.csr);
+                RunBlock(effect, block, replacing, block.inR.data(), block.outR.data(), frames);
+                const uint32_t csr = _mm_getcsr();
+                uint16_t x87;
+                __asm__ volatile("fnstcw %0" : "=m"(x87));
+                __asm__ volatile("fldcw %0" : : "m"(threadX87));
+                _mm_setcsr(threadCsr);
+                EXPECT_EQ(csr, mode.csr) << std::hex << mode.csr << (replacing ? " processReplacing" : " process");
+                EXPECT_EQ(x87, mode.x87) << std::hex << mode.csr << (replacing ? " processReplacing" : " process");
+            }
+}
+#endif
 
 TEST_F(SpineTest, TwoInstancesAreIndependent) {
     AEffect* first = NewEffect();
