@@ -1,6 +1,8 @@
 // The producible range of every field (see field_ranges.h for where each
 // number comes from; tests/logic/field_ranges_test.cpp checks them all).
 #include "engine/field_ranges.h"
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -54,8 +56,24 @@ FieldRange ProducibleRange(int index) {
     return kAnything;  // the spare fields, and no field at all
 }
 
+namespace {
+
+// A finite float's place in the order of the numbers, read from its bits: the
+// comparison then gives the same answer in every floating-point mode (with
+// denormals-are-zero a float compare takes -1e-40 for 0, inside [0, 0.8]).
+int32_t OrderOf(float x) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int32_t magnitude = static_cast<int32_t>(bits & 0x7FFFFFFFu);
+    return (bits & 0x80000000u) ? -magnitude : magnitude;
+}
+
+}  // namespace
+
 float HeldToRange(float x, FieldRange range) {
-    if (x < range.low) return range.low;
-    if (x > range.high) return range.high;
+    if (x != x) return x;
+    const int32_t order = OrderOf(x);
+    if (order < OrderOf(range.low)) return range.low;
+    if (order > OrderOf(range.high)) return range.high;
     return x;
 }

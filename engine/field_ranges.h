@@ -36,5 +36,6 @@ struct FieldRange {
 FieldRange ProducibleRange(int index);
 
 // A finite x held to the range: below it gives low, above it high, inside it
-// x itself, bit for bit (-0.0 included). Not a number comes back unchanged.
+// x itself, bit for bit (-0.0 included), decided on the bits, so in every
+// floating-point mode. Not a number comes back unchanged.
 float HeldToRange(float x, FieldRange range);
