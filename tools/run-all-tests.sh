@@ -18,6 +18,9 @@ cd "$(dirname "$0")/.."
 bash tools/ensure-deps.sh || exit 1
 
 jobs=$(nproc)
+tests_log=""
+remove_tests_log() { [ -z "$tests_log" ] || rm -f "$tests_log"; }
+nimbo_at_exit remove_tests_log
 passed=0
 failed=0
 problems=()
@@ -59,6 +62,7 @@ run_preset() {
     wine_before=$(nimbo_wine_env_procs "$wine_env")
   fi
   log=$(mktemp)
+  tests_log="$log"
   nimbo_step run_tests "$preset" "$label" "$log"
   local line
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
@@ -74,6 +78,7 @@ run_preset() {
     [ "$bad" = 0 ] || problems+=("$preset: $bad of $total tests failed")
   fi
   rm -f "$log"
+  tests_log=""
   [ -f "$wine_env" ] && check_wine_left "$preset" "$wine_env" "$wine_before"
   times+=("$preset: $((SECONDS - started)) s (build $((built - started)) s, tests $((SECONDS - built)) s)")
 }
