@@ -3,7 +3,7 @@
 # behind (tools/exit-cleanup.sh, wine-start.sh, wine-procs.sh). A script of
 # their shape starts the Wine slot CTest gives this test, runs a Windows
 # program there and ends
-#   - done, while an X server it did not start serves the slot's display;
+#   - at its end, while an X server it did not start serves the display;
 #   - by SIGINT to its process group (Ctrl-C) while the program runs;
 #   - by SIGTERM to the script alone while the program runs.
 # Each time, nothing it started may run afterwards, while the wineserver of
@@ -37,7 +37,7 @@ nimbo_step "$here/tests/wine/wine-start.sh" "\$1" "\$2" >/dev/null
 . "\$1"
 nimbo_wine_slot "\$2"
 case "\$3" in
-  done) nimbo_step wine cmd /c exit 0 </dev/null >/dev/null 2>&1 ;;
+  short) nimbo_step wine cmd /c exit 0 </dev/null >/dev/null 2>&1 ;;
   hold) nimbo_step wine notepad </dev/null >/dev/null 2>&1 ;;
 esac
 EOF
@@ -53,6 +53,10 @@ trap finish EXIT
 
 # The slot starts empty: what wine_start runs there goes first.
 nimbo_end_wine_env "$env_file" "$slot" || fail "the slot's processes could not be ended before the test"
+if other_x=$(nimbo_x_lock_pid "$display"); then
+  echo "display :$display is served by process $other_x, which this build's scripts did not start"
+  exit 1
+fi
 mkdir -p "$bystander"
 WINEPREFIX="$bystander" wineserver -p </dev/null >/dev/null 2>&1
 bystander_pids="$(nimbo_wine_pids "$bystander")"
@@ -101,8 +105,9 @@ for _ in $(seq 1 50); do
   [ "$(nimbo_x_lock_pid "$display")" = "$foreign_x" ] && break
   sleep 0.1
 done
-run_script done none 0
-nimbo_is_xvfb "$foreign_x" "$display" || fail "done: the X server the script did not start was ended"
+nimbo_is_xvfb "$foreign_x" "$display" || fail "the X server of the first run did not start"
+run_script short none 0
+nimbo_is_xvfb "$foreign_x" "$display" || fail "short: the X server the script did not start was ended"
 kill "$foreign_x" 2>/dev/null
 nimbo_wait_gone 30 "$foreign_x"
 foreign_x=""
