@@ -1,27 +1,54 @@
 #!/usr/bin/env bash
 # The README's two commands and the snapshot script leave no Wine or X process
 # behind (tools/exit-cleanup.sh, wine-start.sh, wine-procs.sh). A script of
-# their shape starts the Wine slot CTest gives this test, runs a Windows
-# program there and ends
+# their shape starts a Wine slot of its own (a hard-linked copy of the build's
+# first prefix, on a free display), runs a Windows program there and ends
 #   - at its end, while an X server it did not start serves the display;
 #   - by SIGINT to its process group (Ctrl-C) while the program runs;
 #   - by SIGTERM to the script alone while the program runs.
 # Each time, nothing it started may run afterwards, while the wineserver of
 # another prefix and the X server it did not start still run. The slot is
-# started again at the end, as wine_start left it for the other tests.
+# none of those CTest hands out, so the test runs beside the others.
 # Usage: exit-cleanup-test.sh <wine-env.sh>
 set -u
 here="$(cd "$(dirname "$0")/../.." && pwd)"
-env_file="$1"
-. "$env_file"
+build_env="$1"
 . "$here/tests/wine/wine-procs.sh"
-slot="$(nimbo_wine_ctest_slot)"
-nimbo_wine_slot "$slot" || exit 1
-prefix="$WINEPREFIX"
-display="$NIMBO_XVFB_DISPLAY"
-work="$(mktemp -d "${TMPDIR:-/tmp}/wine-exit-test.XXXXXX")"
+. "$build_env"
+nimbo_wine_slot "${NIMBO_WINE_SLOT_LIST%% *}" || exit 1
+first_prefix="$WINEPREFIX"
+first_display="$NIMBO_XVFB_DISPLAY"
+nimbo_wine_slot "${NIMBO_WINE_SLOT_LIST##* }" || exit 1
+display=$((NIMBO_XVFB_DISPLAY + 1))
+while nimbo_x_lock_pid "$display" >/dev/null; do display=$((display + 1)); done
+# Beside the build's prefixes: a hard-linked copy needs the same file system.
+work="$(dirname "$build_env")/wine-exit-test"
+[ -f "$work/wine-env.sh" ] && nimbo_end_wine_env "$work/wine-env.sh"
+rm -rf "$work"
+mkdir -p "$work"
+prefix="$work/prefix"
 bystander="$work/bystander"
+env_file="$work/wine-env.sh"
+slot=1
 failures=0
+
+# The test's slots as CMake writes them for a build folder: slot 0 is the
+# build's first prefix, which wine-start.sh copies; slot 1 is the test's own.
+cat >"$env_file" <<ENV
+NIMBO_WINE_SLOT_LIST="0 1"
+nimbo_wine_slot() {
+  case "\$1" in
+    0) WINEPREFIX="$first_prefix"; NIMBO_XVFB_DISPLAY=$first_display ;;
+    1) WINEPREFIX="$prefix"; NIMBO_XVFB_DISPLAY=$display ;;
+    *) return 1 ;;
+  esac
+  export WINEPREFIX NIMBO_XVFB_DISPLAY
+  export DISPLAY=":\${NIMBO_XVFB_DISPLAY}"
+}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+nimbo_wine_slot 1
+ENV
 
 fail() {
   echo "FAILED: $*"
@@ -29,7 +56,7 @@ fail() {
 }
 
 # The script under test, in the shape of make-snapshots.sh.
-cat >"$work/script.sh" <<EOF
+cat >"$work/script.sh" <<SCRIPT
 set -eu
 . "$here/tools/exit-cleanup.sh"
 nimbo_wine_end_at_exit "\$1" "\$2"
@@ -40,23 +67,16 @@ case "\$3" in
   short) nimbo_step wine cmd /c exit 0 </dev/null >/dev/null 2>&1 ;;
   hold) nimbo_step wine notepad </dev/null >/dev/null 2>&1 ;;
 esac
-EOF
+SCRIPT
 
 finish() {
   WINEPREFIX="$bystander" wineserver -k >/dev/null 2>&1
   [ -n "${foreign_x:-}" ] && kill "$foreign_x" 2>/dev/null && nimbo_wait_gone 30 "$foreign_x"
   nimbo_end_wine_env "$env_file" "$slot"
-  "$here/tests/wine/wine-start.sh" "$env_file" "$slot" >/dev/null
   rm -rf "$work"
 }
 trap finish EXIT
 
-# The slot starts empty: what wine_start runs there goes first.
-nimbo_end_wine_env "$env_file" "$slot" || fail "the slot's processes could not be ended before the test"
-if other_x=$(nimbo_x_lock_pid "$display"); then
-  echo "display :$display is served by process $other_x, which this build's scripts did not start"
-  exit 1
-fi
 mkdir -p "$bystander"
 WINEPREFIX="$bystander" wineserver -p </dev/null >/dev/null 2>&1
 bystander_pids="$(nimbo_wine_pids "$bystander")"
