@@ -59,7 +59,7 @@ run_preset() {
   local log wine_env="build/$preset/wine-env.sh" wine_before=""
   if [ -f "$wine_env" ]; then
     nimbo_wine_end_at_exit "$wine_env"
-    wine_before=$(nimbo_wine_env_procs "$wine_env")
+    wine_before=$(wine_procs "$wine_env")
   fi
   log=$(mktemp)
   tests_log="$log"
@@ -88,6 +88,22 @@ run_tests() {
   ctest --preset "$preset" -j "$jobs" ${label:+-L "$label"} 2>&1 | tee "$log"
 }
 
+# The Wine and X processes of a build folder's slots and of the exit test's
+# own prefixes.
+wine_procs() {
+  nimbo_wine_env_procs "$1"
+  nimbo_wine_exit_test_procs "$1"
+}
+
+# At exit: what an ended wine_exit_cleanup_test left in its own prefix.
+end_wine_exit_tests() {
+  local wine_env
+  for wine_env in build/win32/wine-env.sh build/win64/wine-env.sh; do
+    nimbo_end_wine_exit_test "$wine_env"
+  done
+}
+nimbo_at_exit end_wine_exit_tests
+
 # check_wine_left <preset> <wine-env.sh> <processes before the tests>: the
 # tests' wine_stop ends everything Wine ran in the build folder's prefixes;
 # a Wine or X process of its prefixes and displays that is new since before
@@ -98,7 +114,7 @@ check_wine_left() {
     pid="${line%% *}"
     [ -n "$pid" ] || continue
     grep -q "^$pid " <<<"$before" || left+=("$line")
-  done < <(nimbo_wine_env_procs "$wine_env")
+  done < <(wine_procs "$wine_env")
   if [ "${#left[@]}" = 0 ]; then
     passed=$((passed + 1))
     return
@@ -108,6 +124,7 @@ check_wine_left() {
   problems+=("$preset: ${#left[@]} Wine or X processes left running after the tests")
   failed=$((failed + 1))
   nimbo_wine_end_registered "$wine_env"
+  nimbo_end_wine_exit_test "$wine_env"
   for line in "${left[@]}"; do
     pid="${line%% *}"
     nimbo_alive "$pid" && kill -KILL "$pid" 2>/dev/null

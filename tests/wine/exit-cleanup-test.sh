@@ -12,23 +12,24 @@
 # Usage: exit-cleanup-test.sh <wine-env.sh>
 set -u
 here="$(cd "$(dirname "$0")/../.." && pwd)"
-build_env="$1"
+build_env="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 . "$here/tests/wine/wine-procs.sh"
 . "$build_env"
 nimbo_wine_slot "${NIMBO_WINE_SLOT_LIST%% *}" || exit 1
 first_prefix="$WINEPREFIX"
 first_display="$NIMBO_XVFB_DISPLAY"
+# Beside the build's prefixes: a hard-linked copy needs the same file system.
+env_file="$(nimbo_wine_exit_test_env "$build_env")"
+work="$(dirname "$env_file")"
+# What an earlier run that was killed left.
+nimbo_end_wine_exit_test "$build_env"
+rm -rf "$work"
 nimbo_wine_slot "${NIMBO_WINE_SLOT_LIST##* }" || exit 1
 display=$((NIMBO_XVFB_DISPLAY + 1))
 while nimbo_x_lock_pid "$display" >/dev/null; do display=$((display + 1)); done
-# Beside the build's prefixes: a hard-linked copy needs the same file system.
-work="$(dirname "$build_env")/wine-exit-test"
-[ -f "$work/wine-env.sh" ] && nimbo_end_wine_env "$work/wine-env.sh"
-rm -rf "$work"
 mkdir -p "$work"
 prefix="$work/prefix"
 bystander="$work/bystander"
-env_file="$work/wine-env.sh"
 slot=1
 failures=0
 
@@ -70,9 +71,7 @@ esac
 SCRIPT
 
 finish() {
-  WINEPREFIX="$bystander" wineserver -k >/dev/null 2>&1
-  [ -n "${foreign_x:-}" ] && kill "$foreign_x" 2>/dev/null && nimbo_wait_gone 30 "$foreign_x"
-  nimbo_end_wine_env "$env_file" "$slot"
+  nimbo_end_wine_exit_test "$build_env"
   rm -rf "$work"
 }
 trap finish EXIT
@@ -121,6 +120,8 @@ run_script() {
 # An X server of someone else's on the slot's display: used, never ended.
 Xvfb ":$display" -screen 0 640x480x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
 foreign_x=$!
+# So that wine_stop ends it should this test be killed.
+echo "$foreign_x" >"$(nimbo_xvfb_pid_file "$work/foreign")"
 for _ in $(seq 1 50); do
   [ "$(nimbo_x_lock_pid "$display")" = "$foreign_x" ] && break
   sleep 0.1
@@ -128,8 +129,7 @@ done
 nimbo_is_xvfb "$foreign_x" "$display" || fail "the X server of the first run did not start"
 run_script short none 0
 nimbo_is_xvfb "$foreign_x" "$display" || fail "short: the X server the script did not start was ended"
-kill "$foreign_x" 2>/dev/null
-nimbo_wait_gone 30 "$foreign_x"
+nimbo_end_xvfb "$work/foreign" "$display"
 foreign_x=""
 
 run_script hold INT 130

@@ -174,3 +174,39 @@ nimbo_end_wine_env() {
     exit $status
   )
 }
+
+# The slots of wine_exit_cleanup_test (exit-cleanup-test.sh), beside the
+# build folder's: slot 0 is the build's first prefix (the one it copies),
+# slot 1 the test's own; a wineserver runs in a third prefix beside them,
+# and an X server of the test's (PID file foreign.xvfb.pid) on slot 1's
+# display.
+nimbo_wine_exit_test_env() {
+  echo "$(cd "$(dirname "$1")" && pwd)/wine-exit-test/wine-env.sh"
+}
+
+# nimbo_wine_exit_test_procs <wine-env.sh>: the processes that an ended
+# wine_exit_cleanup_test of that build folder left running, as
+# nimbo_wine_env_procs lists them.
+nimbo_wine_exit_test_procs() {
+  local env_file pid
+  env_file="$(nimbo_wine_exit_test_env "$1")"
+  [ -f "$env_file" ] || return 0
+  nimbo_wine_env_procs "$env_file" 1
+  for pid in $(nimbo_wine_pids "$(dirname "$env_file")/bystander"); do
+    echo "$pid $(nimbo_command_line "$pid")"
+  done
+}
+
+# nimbo_end_wine_exit_test <wine-env.sh>: ends them.
+nimbo_end_wine_exit_test() {
+  local env_file status=0
+  env_file="$(nimbo_wine_exit_test_env "$1")"
+  [ -f "$env_file" ] || return 0
+  nimbo_end_wine_env "$env_file" 1 || status=1
+  nimbo_end_wine "$(dirname "$env_file")/bystander" || status=1
+  (
+    . "$env_file" && nimbo_wine_slot 1 &&
+      nimbo_end_xvfb "$(dirname "$env_file")/foreign" "$NIMBO_XVFB_DISPLAY"
+  ) || status=1
+  return $status
+}

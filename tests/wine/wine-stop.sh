@@ -5,4 +5,8 @@
 # Usage: wine-stop.sh <wine-env.sh> [slot...]   (every slot by default)
 set -u
 . "$(dirname "$0")/wine-procs.sh"
-nimbo_end_wine_env "$@"
+status=0
+nimbo_end_wine_env "$@" || status=1
+# What wine_exit_cleanup_test leaves in its own prefix when it is killed.
+nimbo_end_wine_exit_test "$1" || status=1
+exit $status
