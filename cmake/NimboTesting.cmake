@@ -65,6 +65,15 @@ if(NIMBO_WINE_EMULATOR)
   add_test(NAME wine_stop COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/wine-stop.sh ${CMAKE_BINARY_DIR}/wine-env.sh)
   set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+  # The scripts that run Wine leave nothing running when they end (done,
+  # interrupted or killed). Wine's processes are the same for both DLLs, so
+  # the 32-bit build alone runs it, in a prefix and on a display of its own
+  # beside the slots.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    add_test(NAME wine_exit_cleanup_test
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/exit-cleanup-test.sh ${CMAKE_BINARY_DIR}/wine-env.sh)
+    set_tests_properties(wine_exit_cleanup_test PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180)
+  endif()
 endif()
 
 # nimbo_add_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>])

@@ -12,8 +12,9 @@ set -u
 nimbo_wine_slot "$(nimbo_wine_ctest_slot)" || exit 1
 shift
 log=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+# Also when the test is ended (a timeout, an interrupted run).
+trap 'rm -f "$log"' EXIT
 wine "$@" </dev/null >"$log" 2>&1
 status=$?
 cat "$log"
-rm -f "$log"
 exit $status

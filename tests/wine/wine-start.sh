@@ -2,18 +2,43 @@
 # Prepares the build's Wine prefixes, each with an X server for its windows and
 # one wineserver kept alive so each test program starts quickly. The prefixes
 # are prepared side by side.
+# Usage: wine-start.sh <wine-env.sh> [slot...]   (every slot by default)
+#
+# An X server it starts has its PID in <prefix>.xvfb.pid; wine-stop.sh (or
+# nimbo_end_wine_env of wine-procs.sh) ends it and everything Wine runs in the
+# prefixes.
 set -eu
 . "$1"
+shift
+. "$(dirname "$0")/wine-procs.sh"
+slots="${*:-$NIMBO_WINE_SLOT_LIST}"
+
+start_xvfb() {
+  # An X server that already serves the display (started earlier for this
+  # prefix, or one of the developer's own) is used as it is.
+  nimbo_x_lock_pid "$NIMBO_XVFB_DISPLAY" >/dev/null && return 0
+  local pid_file pid lock
+  pid_file="$(nimbo_xvfb_pid_file "$WINEPREFIX")"
+  setsid Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+  pid=$!
+  # Written at once, so that an interrupted start still finds its server.
+  echo "$pid" >"$pid_file"
+  for _ in $(seq 1 50); do
+    if lock=$(nimbo_x_lock_pid "$NIMBO_XVFB_DISPLAY") && [ -S "/tmp/.X11-unix/X${NIMBO_XVFB_DISPLAY}" ]; then
+      # setsid runs Xvfb in its own process; should it ever fork instead, the
+      # server's lock file names the process that serves the display.
+      if [ "$lock" != "$pid" ] && nimbo_is_xvfb "$lock" "$NIMBO_XVFB_DISPLAY"; then
+        echo "$lock" >"$pid_file"
+      fi
+      return 0
+    fi
+    sleep 0.1
+  done
+}
 
 start_slot() {
   nimbo_wine_slot "$1"
-  if ! [ -e "/tmp/.X11-unix/X${NIMBO_XVFB_DISPLAY}" ]; then
-    setsid -f Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1
-    for _ in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X${NIMBO_XVFB_DISPLAY}" ] && break
-      sleep 0.1
-    done
-  fi
+  start_xvfb
   mkdir -p "$WINEPREFIX"
   # The persistent server first, so the services that wineboot starts stay up
   # (with their output on /dev/null) for the whole test run.
@@ -47,7 +72,7 @@ if ! [ -e "$first_prefix/system.reg" ]; then
   wine reg add 'HKCR\.txt' /ve /d txtfile /f </dev/null >/dev/null 2>&1 || true
   wineserver -w </dev/null >/dev/null 2>&1 || true
 fi
-for slot in $NIMBO_WINE_SLOT_LIST; do
+for slot in $slots; do
   nimbo_wine_slot "$slot"
   if [ "$WINEPREFIX" != "$first_prefix" ] && ! [ -e "$WINEPREFIX/system.reg" ]; then
     rm -rf "$WINEPREFIX"
@@ -55,7 +80,17 @@ for slot in $NIMBO_WINE_SLOT_LIST; do
   fi
 done
 
-for slot in $NIMBO_WINE_SLOT_LIST; do
-  start_slot "$slot" &
+# The slots start as children that a Ctrl-C ends as it ends this script; a
+# signal to this script alone ends them too, so that none of them goes on to
+# start a server after the caller has ended the prefixes.
+slot_jobs=()
+trap 'kill -TERM "${slot_jobs[@]}" 2>/dev/null; exit 130' INT
+trap 'kill -TERM "${slot_jobs[@]}" 2>/dev/null; exit 143' TERM HUP
+for slot in $slots; do
+  (
+    trap - INT QUIT
+    start_slot "$slot"
+  ) &
+  slot_jobs+=($!)
 done
 wait

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Ends the wineserver and the X server of each of the build's Wine prefixes.
+# Ends everything Wine runs in the build's Wine prefixes (the persistent
+# wineservers, the services, any program still running) and the X servers
+# wine-start.sh started for them; fails when a process cannot be ended.
+# Usage: wine-stop.sh <wine-env.sh> [slot...]   (every slot by default)
 set -u
-. "$1"
-for slot in $NIMBO_WINE_SLOT_LIST; do
-  nimbo_wine_slot "$slot"
-  wineserver -k </dev/null >/dev/null 2>&1 || true
-  pkill -f "Xvfb $DISPLAY " >/dev/null 2>&1 || true
-done
-exit 0
+. "$(dirname "$0")/wine-procs.sh"
+status=0
+nimbo_end_wine_env "$@" || status=1
+# What wine_exit_cleanup_test leaves in its own prefix when it is killed.
+nimbo_end_wine_exit_test "$1" || status=1
+exit $status
