@@ -7,7 +7,12 @@
 //
 // Internal linkage, like network.h: each code path builds its own copy.
 #pragma once
+#include "engine/channel_lanes.h"
 #include "engine/network.h"
+#ifndef NIMBO_TIER_LAG
+#define NIMBO_TIER_LAG 1
+#define NIMBO_DIFF_LAG 2
+#endif
 
 namespace {
 
@@ -96,76 +101,130 @@ inline bool FrontFuses(ChannelState* const* channel, int ticks) {
 // into the pre-delay line, then the tick's read d (which, the input going
 // straight into the line, sees what writing the whole run first would
 // show) into the colour filter; col as ColourPair gives it.
+//
+// FrontAlong holds them over one run: any ticks from..to-1 in tick order
+// (operator()), or one whole vector step on one side of both lines' ends
+// and before the last tick without its held sample (Step), so that a loop
+// can step them beside later stages (OnePass); FrontPair runs the whole
+// run.
+template <typename M>
+struct FrontAlong {
+    DelayLine* pre[2];
+    DelayLine* line[2];
+    const M* m[2];
+    const float* x[2];
+    float* v[2];
+    const float* d[2];
+    float* col[2];
+    int pairs;     // the ticks followed by a held sample
+    int first[2];  // ticks before each colour line's end
+    float last[2], s[2], h[2];
+
+    FrontAlong(ChannelState* const* channel, const RampedStages<M>* const* ramped, const SmootherInput& in,
+               float (*out)[kMaxRunTicks], int ticks) {
+        for (int c = 0; c < 2; ++c) {
+            pre[c] = &channel[c]->preDelayLine;
+            line[c] = &channel[c]->colorLine;
+            m[c] = &ramped[c]->color;
+            x[c] = in.x[c];
+            v[c] = pre[c]->writePos;
+            d[c] = pre[c]->readPos;
+            col[c] = out[c];
+            first[c] = TicksBeforeEnd(*line[c], ticks);
+            last[c] = *line[c]->readPos;
+            s[c] = in.smooth[c];
+            h[c] = in.half[c];
+        }
+        pairs = in.pairs;
+    }
+
+    // Ticks from..to-1, both channels side by side; w0 and w1 give tick t's
+    // place in each colour line.
+    template <bool Held, typename Writes>
+    [[gnu::always_inline]] void Ticks(const Writes& w0, const Writes& w1, int from, int to) {
+        const M& m0 = *m[0];
+        const M& m1 = *m[1];
+        const float* __restrict x0 = x[0];
+        const float* __restrict x1 = x[1];
+        float* const v0 = v[0];
+        float* const v1 = v[1];
+        const float* const d0 = d[0];
+        const float* const d1 = d[1];
+        float* __restrict col0 = col[0];
+        float* __restrict col1 = col[1];
+        float last0 = last[0], last1 = last[1];
+        float s0 = s[0], s1 = s[1];
+        float h0 = h[0], h1 = h[1];
+#pragma GCC unroll 2
+        for (int t = from; t < to; ++t) {
+            s0 = x0[2 * t] + h0;
+            h0 = 0.5f * s0;
+            v0[t] = h0;
+            if (Held) {
+                s0 = x0[2 * t + 1] + h0;
+                h0 = 0.5f * s0;
+            }
+            s1 = x1[2 * t] + h1;
+            h1 = 0.5f * s1;
+            v1[t] = h1;
+            if (Held) {
+                s1 = x1[2 * t + 1] + h1;
+                h1 = 0.5f * s1;
+            }
+            last0 = d0[t] + m0.Gain(t) * last0;
+            w0[t] = last0;
+            col0[t] = last0 * m0.Norm(t);
+            last1 = d1[t] + m1.Gain(t) * last1;
+            w1[t] = last1;
+            col1[t] = last1 * m1.Norm(t);
+        }
+        last[0] = last0;
+        last[1] = last1;
+        s[0] = s0;
+        s[1] = s1;
+        h[0] = h0;
+        h[1] = h1;
+    }
+
+    // Ticks from..to-1, in pieces on one side of both lines' ends.
+    void operator()(int from, int to) {
+        while (from < to) {
+            const int end = SegmentEnd(first, from, to);
+            const OneBehindWrites w0(*line[0], first[0], from), w1(*line[1], first[1], from);
+            const int full = end < pairs ? end : pairs;
+            if (from < full) Ticks<true>(w0, w1, from, full);
+            if (end > pairs && pairs >= from) Ticks<false>(w0, w1, pairs, pairs + 1);  // the last tick, without its held sample
+            from = end;
+        }
+    }
+
+    // The kLaneTicks ticks from t (t + kLaneTicks <= pairs).
+    [[gnu::always_inline]] void Step(int t) {
+        const int to = t + kLaneTicks;
+        if ((to <= first[0] || t >= first[0]) && (to <= first[1] || t >= first[1])) {
+            const OneBehindWrites w0(*line[0], first[0], t), w1(*line[1], first[1], t);
+            Ticks<true>(w0, w1, t, to);
+        } else {
+            (*this)(t, to);
+        }
+    }
+
+    void Finish(SmootherInput& in, int ticks) {
+        for (int c = 0; c < 2; ++c) {
+            in.smooth[c] = s[c];
+            in.half[c] = h[c];
+            Advance(*pre[c], ticks);
+            AdvanceOneBehind(*line[c], ticks);
+        }
+    }
+};
+
 template <typename M>
 inline void FrontPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, SmootherInput& in,
                       float (*col)[kMaxRunTicks], int ticks) {
-    DelayLine& pre0 = channel[0]->preDelayLine;
-    DelayLine& pre1 = channel[1]->preDelayLine;
-    DelayLine& line0 = channel[0]->colorLine;
-    DelayLine& line1 = channel[1]->colorLine;
-    const M& m0 = ramped[0]->color;
-    const M& m1 = ramped[1]->color;
-    const float* __restrict x0 = in.x[0];
-    const float* __restrict x1 = in.x[1];
-    float* const v0 = pre0.writePos;
-    float* const v1 = pre1.writePos;
-    const float* const d0 = pre0.readPos;
-    const float* const d1 = pre1.readPos;
-    float* __restrict col0 = col[0];
-    float* __restrict col1 = col[1];
-    const int pairs = in.pairs;
-    const int first[2] = {TicksBeforeEnd(line0, ticks), TicksBeforeEnd(line1, ticks)};
-    float last0 = *line0.readPos, last1 = *line1.readPos;
-    float s0 = in.smooth[0], s1 = in.smooth[1];
-    float h0 = in.half[0], h1 = in.half[1];
-    for (int from = 0; from < ticks;) {
-        const int to = SegmentEnd(first, from, ticks);
-        const OneBehindWrites w0(line0, first[0], from), w1(line1, first[1], from);
-        const int full = to < pairs ? to : pairs;
-#pragma GCC unroll 2
-        for (int t = from; t < full; ++t) {
-            s0 = x0[2 * t] + h0;
-            h0 = 0.5f * s0;
-            v0[t] = h0;
-            s0 = x0[2 * t + 1] + h0;
-            h0 = 0.5f * s0;
-            s1 = x1[2 * t] + h1;
-            h1 = 0.5f * s1;
-            v1[t] = h1;
-            s1 = x1[2 * t + 1] + h1;
-            h1 = 0.5f * s1;
-            last0 = d0[t] + m0.Gain(t) * last0;
-            w0[t] = last0;
-            col0[t] = last0 * m0.Norm(t);
-            last1 = d1[t] + m1.Gain(t) * last1;
-            w1[t] = last1;
-            col1[t] = last1 * m1.Norm(t);
-        }
-        if (to > pairs) {  // the last tick, without its held sample
-            const int t = pairs;
-            s0 = x0[2 * t] + h0;
-            h0 = 0.5f * s0;
-            v0[t] = h0;
-            s1 = x1[2 * t] + h1;
-            h1 = 0.5f * s1;
-            v1[t] = h1;
-            last0 = d0[t] + m0.Gain(t) * last0;
-            w0[t] = last0;
-            col0[t] = last0 * m0.Norm(t);
-            last1 = d1[t] + m1.Gain(t) * last1;
-            w1[t] = last1;
-            col1[t] = last1 * m1.Norm(t);
-        }
-        from = to;
-    }
-    in.smooth[0] = s0;
-    in.smooth[1] = s1;
-    in.half[0] = h0;
-    in.half[1] = h1;
-    Advance(pre0, ticks);
-    Advance(pre1, ticks);
-    AdvanceOneBehind(line0, ticks);
-    AdvanceOneBehind(line1, ticks);
+    FrontAlong<M> front(channel, ramped, in, col, ticks);
+    front(0, ticks);
+    front.Finish(in, ticks);
 }
 
 // Both channels' decay combs with a delay of one sample (Comb, output
@@ -233,7 +292,19 @@ struct DecayAlong {
             s[c] = line[c]->state;
         }
     }
+    // On one side of the line's end over ticks from..to-1.
+    bool OneSide(int c, int from, int to) const { return to <= first[c] || from >= first[c]; }
+
     void operator()(int c, int from, int to) {
+#if defined(__SSE2__)
+        // A whole step of both channels, each on one side of its line's end:
+        // channel 0's waits for channel 1's (the tier's loop steps channel 1
+        // right after), then both run in the lanes of one vector.
+        if (M::kConstant && to - from == kLaneTicks && OneSide(0, from, to) && OneSide(1, from, to)) {
+            if (c == 1) BothChannels(from);
+            return;
+        }
+#endif
         const M& mc = *m[c];
         const float* __restrict xc = x[c];
         float* __restrict yc = y[c];
@@ -257,6 +328,44 @@ struct DecayAlong {
         fed[c] = fd;
         s[c] = st;
     }
+#if defined(__SSE2__)
+    // The whole step from `from` of both channels (stored multipliers), as
+    // the scalar steps compute each: u = x + g fed, s = u + coef s,
+    // fed = s norm.
+    [[gnu::always_inline]] void BothChannels(int from) {
+        const M& m0 = *m[0];
+        const M& m1 = *m[1];
+        const __m128 gain = pairs::Pair(m0.Gain(0), m1.Gain(0));
+        const __m128 coef = pairs::Pair(m0.Coef(0), m1.Coef(0));
+        const __m128 norm = pairs::Pair(m0.Norm(0), m1.Norm(0));
+        __m128 fd = pairs::Pair(fed[0], fed[1]);
+        __m128 st = pairs::Pair(s[0], s[1]);
+        float* const w0 = from < first[0] ? line[0]->writePos + from : line[0]->start + (from - first[0]);
+        float* const w1 = from < first[1] ? line[1]->writePos + from : line[1]->start + (from - first[1]);
+        for (int q = 0; q < kLaneTicks; q += 4) {
+            __m128 in[4], u[4], fedOut[4];
+            pairs::ToPairs(_mm_loadu_ps(x[0] + from + q), _mm_loadu_ps(x[1] + from + q), in);
+            for (int k = 0; k < 4; ++k) {
+                u[k] = _mm_add_ps(in[k], _mm_mul_ps(gain, fd));
+                st = _mm_add_ps(u[k], _mm_mul_ps(coef, st));
+                fd = _mm_mul_ps(st, norm);
+                fedOut[k] = fd;
+            }
+            __m128 a, b;
+            pairs::FromPairs(u, &a, &b);
+            _mm_storeu_ps(y[0] + from + q, a);
+            _mm_storeu_ps(y[1] + from + q, b);
+            pairs::FromPairs(fedOut, &a, &b);
+            _mm_storeu_ps(w0 + q, a);
+            _mm_storeu_ps(w1 + q, b);
+        }
+        fed[0] = pairs::Lane0(fd);
+        fed[1] = pairs::Lane1(fd);
+        s[0] = pairs::Lane0(st);
+        s[1] = pairs::Lane1(st);
+    }
+#endif
+
     void Finish(int ticks) {
         for (int c = 0; c < 2; ++c) {
             line[c]->state = s[c];
@@ -296,6 +405,137 @@ inline bool DiffuserPair(ChannelState* const* channel, NetworkPlan* const* plan,
     }
 }
 
+// Both channels' networks in one pass over the run's vector steps, where
+// each is what the three serial loops above would otherwise run one after
+// the other: the input smoothers with the colour filters (FrontAlong), the
+// tiers with the decay combs (TierSteps, DecayAlong), the diffusers with
+// `after` (DiffuserSteps). Each stage keeps its own tick order, and a
+// stage's step reads only what earlier stages wrote in the same or earlier
+// steps, so the values are those of the loops one after the other; the
+// processor overlaps the chains of the three. The later stages run a step
+// or two behind the front, so that the work of one pass step is not all
+// waiting on one chain. For plans where every tier and the diffusers step
+// their own chains, with one-sample colour filters and decay combs (see
+// OnePassDiffusers).
+template <int Count, typename M, typename After>
+inline void OnePass(ChannelState* const* channel, const RampedStages<M>* const* ramped, NetworkPlan* const* plan,
+                    SectionChains* const* chains, SmootherInput& smoother, float (*col)[kMaxRunTicks],
+                    float (*early)[kMaxRunTicks], float (*decayIn)[kMaxRunTicks], float (*y)[kMaxRunTicks],
+                    int ticks, After& after) {
+    // With four lanes the first tier steps its own chains; with eight, the
+    // diffusers' group takes them (GroupChains).
+    constexpr bool kFirstChains = kLanes == 4;
+    constexpr bool kRows = kLanes == 8;
+    constexpr int kSecondTier = kReflectionCombs - kFirstTierCombs;
+    FrontAlong<M> front(channel, ramped, smoother, col, ticks);
+
+    DelayLine* firstCombs[2] = {channel[0]->refComb, channel[1]->refComb};
+    float (*firstRows[2])[kMaxRunTicks] = {chains[0]->scratch, chains[1]->scratch};
+    PlanGroup* firstGroups[2] = {nullptr, nullptr};
+    for (int c = 0; c < 2 && kFirstChains; ++c) firstGroups[c] = &plan[c]->group[plan[c]->firstInLoop];
+    const float firstTail[2] = {channel[0]->colorDirectGain, channel[1]->colorDirectGain};
+    const float* colIn[2] = {col[0], col[1]};
+    float* earlyOut[2] = {early[0], early[1]};
+    TierSteps<2, kFirstTierCombs, false, kFirstChains> first(firstCombs, firstRows, firstGroups, firstTail, colIn,
+                                                             earlyOut, ticks);
+
+    DelayLine* secondCombs[2] = {channel[0]->refComb + kFirstTierCombs, channel[1]->refComb + kFirstTierCombs};
+    PlanGroup* secondGroups[2] = {&plan[0]->group[plan[0]->secondInLoop], &plan[1]->group[plan[1]->secondInLoop]};
+    const float secondTail[2] = {channel[0]->earlyDirectGain, channel[1]->earlyDirectGain};
+    const float* earlyIn[2] = {early[0], early[1]};
+    float* decayOut[2] = {decayIn[0], decayIn[1]};
+    TierSteps<2, kSecondTier, true, true> second(secondCombs, nullptr, secondGroups, secondTail, earlyIn, decayOut,
+                                                 ticks);
+    DecayAlong<M> decay(channel, ramped, decayIn, y, ticks);
+
+    DelayLine* active[2][kDiffusers];
+    float* activeInput[2][kDiffusers];
+    for (int c = 0; c < 2; ++c) {
+        for (int k = 0; k < Count; ++k) {
+            active[c][k] = &channel[c]->diffuser[plan[c]->active[k]];
+            activeInput[c][k] = ChainInput(*plan[c], chains[c], kPlanFirstDiffuser + plan[c]->active[k]);
+        }
+    }
+    DelayLine* const* stages[2] = {active[0], active[1]};
+    float* const* values[2] = {activeInput[0], activeInput[1]};
+    PlanGroup* own[2] = {&plan[0]->group[plan[0]->diffusersInLoop], &plan[1]->group[plan[1]->diffusersInLoop]};
+    float* out[2] = {y[0], y[1]};
+    DiffuserSteps<2, Count, true, kRows> diffusers(channel, chains, stages, values, own, out, ticks);
+
+    // Whole steps, all before the last tick without its held sample.
+    const int steps = (ticks < front.pairs ? ticks : front.pairs) / kLaneTicks;
+    auto frontStep = [&](int j) { front.Step(j * kLaneTicks); };
+    auto tierStep = [&](int j) {
+        const int t = j * kLaneTicks;
+        for (int c = 0; c < 2; ++c) first.Step(c, t);
+        for (int c = 0; c < 2; ++c) {
+            second.Step(c, t);
+            decay(c, t, t + kLaneTicks);
+        }
+    };
+    auto diffuserStep = [&](int j) {
+        const int t = j * kLaneTicks;
+        for (int c = 0; c < 2; ++c) {
+            diffusers.Step(c, t);
+            after(c, t, t + kLaneTicks);
+        }
+    };
+    constexpr int kTierLag = NIMBO_TIER_LAG, kDiffuserLag = NIMBO_DIFF_LAG;  // steps behind the front
+    constexpr bool kApart = kDiffuserLag < 0;
+    constexpr int kLast = kApart ? kTierLag : kDiffuserLag;
+    auto edgeStep = [&](int j) {  // a step of the pass's first or last steps
+        if (j < steps) frontStep(j);
+        if (j >= kTierLag && j - kTierLag < steps) tierStep(j - kTierLag);
+        if (!kApart && j >= kDiffuserLag && j - kDiffuserLag < steps) diffuserStep(j - kDiffuserLag);
+    };
+    int j = 0;
+    for (; j < kLast; ++j) edgeStep(j);
+    for (; j < steps; ++j) {
+        frontStep(j);
+        tierStep(j - kTierLag);
+        if (!kApart) diffuserStep(j - kDiffuserLag);
+    }
+    for (; j < steps + kLast; ++j) edgeStep(j);
+
+    // The ticks after the last whole step, stage after stage.
+    const int from = steps * kLaneTicks;
+    front(from, ticks);
+    for (int c = 0; c < 2; ++c) first.Rest(c, from, ticks);
+    for (int c = 0; c < 2; ++c) {
+        second.Rest(c, from, ticks);
+        if (from < ticks) decay(c, from, ticks);
+    }
+    int dfrom = from;
+    if (kApart) {
+        int t = 0;
+        for (; t + kLaneTicks <= ticks; t += kLaneTicks) diffuserStep(t / kLaneTicks);
+        dfrom = t;
+    }
+    for (int c = 0; c < 2; ++c) diffusers.Rest(c, dfrom, ticks, after);
+    front.Finish(smoother, ticks);
+    decay.Finish(ticks);
+}
+
+// The number of diffusers of both channels when their run can go in one
+// pass (OnePass): both plans step every tier's and the diffusers' chains in
+// the stages' loops, with the same number of diffusers, one-sample colour
+// filters (the input smoothers in their loop) and decay combs; 0 otherwise.
+template <typename M>
+inline int OnePassDiffusers(ChannelState* const* channel, NetworkPlan* const* plan, bool smoother, bool decaysOneBehind,
+                            int ticks) {
+    if (!M::kConstant || kLanes == 1 || !smoother || !decaysOneBehind || ticks < kMinRunTicks) return 0;
+    const int count = plan[0]->actives;
+    for (int c = 0; c < 2; ++c) {
+        const NetworkPlan& p = *plan[c];
+        if (!p.fuseFirst || (p.firstInLoop >= 0) != (kLanes == 4) || !p.fuseSecond || p.secondInLoop < 0 ||
+            !p.fuseDiffusers || p.diffusersInLoop < 0 || p.actives != count ||
+            (p.group[p.diffusersInLoop].count > count) != (kLanes == 8))
+            return 0;
+    }
+    (void)channel;
+    return count;
+}
+
 }  // namespace network
 
 // Both channels' networks over `ticks` ticks (as RunNetwork runs each).
@@ -314,6 +554,29 @@ bool RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* 
     float early[2][kMaxRunTicks];
     float decayIn[2][kMaxRunTicks];
     float scratch[kMaxRunTicks];
+
+    const bool decaysOneBehind = OneBehind(channel[0]->decayComb) && OneBehind(channel[1]->decayComb) &&
+                                 !plan[0]->chain[kPlanDecayStage] && !plan[1]->chain[kPlanDecayStage];
+#ifndef NIMBO_NO_PASS
+    if (after) {
+#else
+    if (false) {
+#endif
+        bool passed = true;
+        switch (OnePassDiffusers<M>(channel, plan, smoother != nullptr, decaysOneBehind, ticks)) {
+        case 1: OnePass<1>(channel, ramped, plan, chains, *smoother, col, early, decayIn, y, ticks, *after); break;
+        case 2: OnePass<2>(channel, ramped, plan, chains, *smoother, col, early, decayIn, y, ticks, *after); break;
+        case 3: OnePass<3>(channel, ramped, plan, chains, *smoother, col, early, decayIn, y, ticks, *after); break;
+        case 4: OnePass<4>(channel, ramped, plan, chains, *smoother, col, early, decayIn, y, ticks, *after); break;
+        default: passed = false; break;
+        }
+        if (passed) {
+            NIMBO_MARK(kMarkDiffusers);  // (the whole pass counts as the diffusers')
+            for (int k = 0; k < 2; ++k) RunChains(channel[k], plan[k], chains[k], ticks);
+            NIMBO_MARK(kMarkChains);
+            return true;
+        }
+    }
 
     if (smoother) {
         FrontPair(channel, ramped, *smoother, col, ticks);
@@ -343,8 +606,6 @@ bool RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* 
     NIMBO_MARK(kMarkFirstTier);
     const float* earlyIn[2] = {early[0], early[1]};
     float* decayOut[2] = {decayIn[0], decayIn[1]};
-    const bool decaysOneBehind = OneBehind(channel[0]->decayComb) && OneBehind(channel[1]->decayComb) &&
-                                 !plan[0]->chain[kPlanDecayStage] && !plan[1]->chain[kPlanDecayStage];
     bool decayDone = false;
     if (plan[0]->fuseSecond && plan[1]->fuseSecond && plan[0]->secondInLoop >= 0 && plan[1]->secondInLoop >= 0) {
         DelayLine* combs[2] = {channel[0]->refComb + kFirstTierCombs, channel[1]->refComb + kFirstTierCombs};
