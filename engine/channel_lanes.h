@@ -1,6 +1,8 @@
-// Both channels' one-sample chains (the decay combs, the output smoothers)
-// side by side in the lanes of one vector: lane 0 the left channel, lane 1
-// the right one, lanes 2 and 3 zero. Each lane computes exactly the
+// Both channels' one-sample chains (the input smoothers, the colour
+// filters, the decay combs, the output smoothers) side by side in the lanes
+// of one vector: lane 0 the left channel, lane 1 the right one, lanes 2 and
+// 3 the same again (so that they never hold anything the chains would not:
+// no denormal, no NaN of their own). Each lane computes exactly the
 // operations of its channel's scalar chain, in the same order and with the
 // same rounding, so one vector operation does the work of two and the
 // chains of both channels wait on one set of instructions.
@@ -17,22 +19,23 @@ namespace {
 
 namespace pairs {
 
-// Lanes 0 and 1 from a and b; the others zero, so that they stay zero
-// through any chain (no denormals, no NaN).
-inline __m128 Pair(float a, float b) { return _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b)); }
+// a, b, a, b.
+inline __m128 Pair(float a, float b) {
+    const __m128 ab = _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b));
+    return _mm_movelh_ps(ab, ab);
+}
 
 inline float Lane0(__m128 v) { return _mm_cvtss_f32(v); }
 inline float Lane1(__m128 v) { return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1))); }
 
-// Tick k of rows a and b in lanes 0 and 1 of p[k], lanes 2 and 3 zero.
+// Tick k of rows a and b as the pair p[k] (ak, bk, ak, bk).
 [[gnu::always_inline]] inline void ToPairs(__m128 a, __m128 b, __m128 p[4]) {
-    const __m128 zero = _mm_setzero_ps();
     const __m128 lo = _mm_unpacklo_ps(a, b);  // a0 b0 a1 b1
     const __m128 hi = _mm_unpackhi_ps(a, b);  // a2 b2 a3 b3
-    p[0] = _mm_movelh_ps(lo, zero);
-    p[1] = _mm_movehl_ps(zero, lo);
-    p[2] = _mm_movelh_ps(hi, zero);
-    p[3] = _mm_movehl_ps(zero, hi);
+    p[0] = _mm_movelh_ps(lo, lo);
+    p[1] = _mm_movehl_ps(lo, lo);
+    p[2] = _mm_movelh_ps(hi, hi);
+    p[3] = _mm_movehl_ps(hi, hi);
 }
 
 // Lanes 0 of the four pairs into row a, lanes 1 into row b.

@@ -82,7 +82,7 @@ struct HoldAndSmooth {
     float hold[C], outSmooth[C], half[C];
 
     // Ticks from..to-1 of channel c.
-    void operator()(int c, int from, int to) {
+    [[gnu::always_inline]] void operator()(int c, int from, int to) {
 #if defined(__SSE2__)
         // A whole step of both channels with their stored gains, before the
         // last tick: channel 0's waits for channel 1's (the diffusers' loop
@@ -93,6 +93,11 @@ struct HoldAndSmooth {
             return;
         }
 #endif
+        Ticks(c, from, to);
+    }
+
+    // Ticks from..to-1 of channel c alone.
+    [[gnu::noinline]] void Ticks(int c, int from, int to) {
         const float* __restrict yc = y[c];
         float* __restrict sp = smoothed[c];
         const Mix& m = mix[c];
@@ -124,17 +129,19 @@ struct HoldAndSmooth {
     // compute each.
     [[gnu::always_inline]] void BothChannels(int from) {
         const int k1 = C - 1;  // (the right channel; C is 2 here)
-        const __m128 wet = pairs::Pair(mix[0].Wet(0), mix[k1].Wet(0));
+        const __m128 wet0 = _mm_set1_ps(mix[0].Wet(0));
+        const __m128 wet1 = _mm_set1_ps(mix[k1].Wet(0));
         const __m128 halfOf = _mm_set1_ps(0.5f);
         __m128 h = pairs::Pair(hold[0], hold[k1]);
         __m128 os = pairs::Pair(outSmooth[0], outSmooth[k1]);
         __m128 hf = pairs::Pair(half[0], half[k1]);
         for (int q = 0; q < kLaneTicks; q += 4) {
             __m128 in[4];
-            pairs::ToPairs(_mm_loadu_ps(y[0] + from + q), _mm_loadu_ps(y[k1] + from + q), in);
+            pairs::ToPairs(_mm_mul_ps(_mm_loadu_ps(y[0] + from + q), wet0),
+                           _mm_mul_ps(_mm_loadu_ps(y[k1] + from + q), wet1), in);
             for (int k = 0; k < 4; ++k) {
                 const int t = from + q + k;
-                h = _mm_mul_ps(in[k], wet);
+                h = in[k];
                 os = _mm_add_ps(h, hf);
                 hf = _mm_mul_ps(halfOf, os);
                 const __m128 held = hf;

@@ -11,7 +11,7 @@
 #include "engine/network.h"
 #ifndef NIMBO_TIER_LAG
 #define NIMBO_TIER_LAG 1
-#define NIMBO_DIFF_LAG 2
+#define NIMBO_DIFF_LAG -1
 #endif
 
 namespace {
@@ -203,11 +203,67 @@ struct FrontAlong {
         const int to = t + kLaneTicks;
         if ((to <= first[0] || t >= first[0]) && (to <= first[1] || t >= first[1])) {
             const OneBehindWrites w0(*line[0], first[0], t), w1(*line[1], first[1], t);
+#if defined(__SSE2__)
+            if (M::kConstant) {
+                BothChannels(&w0[t], &w1[t], t);
+                return;
+            }
+#endif
             Ticks<true>(w0, w1, t, to);
         } else {
             (*this)(t, to);
         }
     }
+
+#if defined(__SSE2__)
+    // A whole step from t of both channels (stored multipliers) in the
+    // lanes of one vector, as Ticks computes each: four ticks of the
+    // smoothers, their v into the pre-delay lines, then the same ticks' d
+    // (a read may see those writes) through the colour filters, whose
+    // writes start at w0 and w1.
+    [[gnu::always_inline]] void BothChannels(float* w0, float* w1, int t) {
+        const __m128 gain = pairs::Pair(m[0]->Gain(0), m[1]->Gain(0));
+        const __m128 norm0 = _mm_set1_ps(m[0]->Norm(0));
+        const __m128 norm1 = _mm_set1_ps(m[1]->Norm(0));
+        const __m128 halfOf = _mm_set1_ps(0.5f);
+        __m128 sm = pairs::Pair(s[0], s[1]);
+        __m128 hf = pairs::Pair(h[0], h[1]);
+        __m128 fed = pairs::Pair(last[0], last[1]);
+        for (int q = 0; q < kLaneTicks; q += 4) {
+            const int at = t + q;
+            __m128 samples[8], out[4], a, b;
+            pairs::ToPairs(_mm_loadu_ps(x[0] + 2 * at), _mm_loadu_ps(x[1] + 2 * at), samples);
+            pairs::ToPairs(_mm_loadu_ps(x[0] + 2 * at + 4), _mm_loadu_ps(x[1] + 2 * at + 4), samples + 4);
+            for (int k = 0; k < 4; ++k) {
+                sm = _mm_add_ps(samples[2 * k], hf);
+                hf = _mm_mul_ps(halfOf, sm);
+                out[k] = hf;
+                sm = _mm_add_ps(samples[2 * k + 1], hf);
+                hf = _mm_mul_ps(halfOf, sm);
+            }
+            pairs::FromPairs(out, &a, &b);
+            _mm_storeu_ps(v[0] + at, a);
+            _mm_storeu_ps(v[1] + at, b);
+            __m128 delayed[4];
+            pairs::ToPairs(_mm_loadu_ps(d[0] + at), _mm_loadu_ps(d[1] + at), delayed);
+            for (int k = 0; k < 4; ++k) {
+                fed = _mm_add_ps(delayed[k], _mm_mul_ps(gain, fed));
+                out[k] = fed;
+            }
+            pairs::FromPairs(out, &a, &b);
+            _mm_storeu_ps(w0 + q, a);
+            _mm_storeu_ps(w1 + q, b);
+            _mm_storeu_ps(col[0] + at, _mm_mul_ps(a, norm0));
+            _mm_storeu_ps(col[1] + at, _mm_mul_ps(b, norm1));
+        }
+        s[0] = pairs::Lane0(sm);
+        s[1] = pairs::Lane1(sm);
+        h[0] = pairs::Lane0(hf);
+        h[1] = pairs::Lane1(hf);
+        last[0] = pairs::Lane0(fed);
+        last[1] = pairs::Lane1(fed);
+    }
+#endif
 
     void Finish(SmootherInput& in, int ticks) {
         for (int c = 0; c < 2; ++c) {
@@ -295,7 +351,7 @@ struct DecayAlong {
     // On one side of the line's end over ticks from..to-1.
     bool OneSide(int c, int from, int to) const { return to <= first[c] || from >= first[c]; }
 
-    void operator()(int c, int from, int to) {
+    [[gnu::always_inline]] void operator()(int c, int from, int to) {
 #if defined(__SSE2__)
         // A whole step of both channels, each on one side of its line's end:
         // channel 0's waits for channel 1's (the tier's loop steps channel 1
@@ -305,6 +361,11 @@ struct DecayAlong {
             return;
         }
 #endif
+        Ticks(c, from, to);
+    }
+
+    // Ticks from..to-1 of channel c alone.
+    [[gnu::noinline]] void Ticks(int c, int from, int to) {
         const M& mc = *m[c];
         const float* __restrict xc = x[c];
         float* __restrict yc = y[c];
