@@ -23,13 +23,86 @@ namespace network {
 // on u, while u is still in registers; otherwise u goes to the chain rows
 // in `values`, for the end of the run. (Written out with vectors, since the
 // compiler does not vectorise a loop with this many streams by itself.)
-// The same tier of C channels (one, or both in lockstep) at once: each
-// argument holds one per channel.
-//
-// TierSteps holds the tier over one run: Step runs one vector step of a
-// channel, Rest the ticks after the last whole step (and keeps the
-// memories), so that a loop can step the tier beside other stages
-// (network_pair.h); FusedTiers is the tier's own loop.
+// The same tier of C channels (one, or both in lockstep) in one loop: each
+// argument holds one per channel. `after(c, from, to)` runs once channel
+// c's out is written for ticks from..to-1 (a stage fed by the tier, stepped
+// along with it).
+template <int C, int N, bool WithInput, bool Chains, typename After>
+inline void FusedTiers(DelayLine* const* combs, float (*const* values)[kMaxRunTicks], PlanGroup* const* groups,
+                       const float* tail, const float* const* x, float* const* out, int ticks, After& after) {
+    constexpr int kGroups = Chains ? (N + kLanes - 1) / kLanes : 1;
+    const float* r[C][N];
+    float* w[C][N];
+    float* u[C][N];
+    TickLanes gv[C][N];
+    lanes::GroupRecursion rec[C][kGroups];
+    TickLanes tailv[C];
+    for (int c = 0; c < C; ++c) {
+        for (int k = 0; k < N; ++k) {
+            r[c][k] = combs[c][k].readPos;
+            w[c][k] = combs[c][k].writePos;
+            u[c][k] = Chains ? nullptr : values[c][k];  // no rows when the loop steps the chains
+            gv[c][k] = Splat(combs[c][k].gain);
+            Advance(combs[c][k], ticks);
+        }
+        if (Chains)
+            for (int g = 0; g < kGroups; ++g) rec[c][g] = lanes::LoadRecursion(groups[c][g]);
+        tailv[c] = Splat(tail[c]);
+    }
+    int t = 0;
+#pragma GCC unroll 2
+    for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
+        for (int c = 0; c < C; ++c) {
+            const TickLanes in = LoadTicks(x[c] + t);
+            TickLanes uk[kGroups * kLanes > N ? kGroups * kLanes : N];
+            TickLanes sum = in;
+            for (int k = 0; k < N; ++k) {
+                uk[k] = in + gv[c][k] * LoadTicks(r[c][k] + t);
+                if (!Chains) StoreTicks(u[c][k] + t, uk[k]);
+                sum = (k == 0 && !WithInput) ? uk[k] : sum + uk[k];
+            }
+            StoreTicks(out[c] + t, sum + tailv[c] * in);
+            if (Chains) {
+                for (int k = N; k < kGroups * kLanes; ++k) uk[k] = uk[(k / kLanes) * kLanes];  // unused lanes
+                for (int g = 0; g < kGroups; ++g) {
+                    constexpr int kLast = N - (kGroups - 1) * kLanes;  // lanes of the last group
+                    if (g < kGroups - 1)
+                        lanes::StepGroup<lanes::kCombLanes, (kLanes < N ? kLanes : N)>(&rec[c][g], uk + g * kLanes,
+                                                                                       w[c] + g * kLanes, t);
+                    else
+                        lanes::StepGroup<lanes::kCombLanes, kLast>(&rec[c][g], uk + g * kLanes, w[c] + g * kLanes, t);
+                }
+            }
+            after(c, t, t + kLaneTicks);
+        }
+    }
+    const int from = t;
+    for (int c = 0; c < C; ++c) {
+        if (Chains)
+            for (int g = 0; g < kGroups; ++g) lanes::SaveRecursion(rec[c][g], &groups[c][g]);
+        for (t = from; t < ticks; ++t) {
+            const float in = x[c][t];
+            float sum = in;
+            for (int k = 0; k < N; ++k) {
+                float uk = in + gv[c][k][0] * r[c][k][t];
+                if (Chains)
+                    w[c][k][t] = lanes::StepLane<false>(&groups[c][k / kLanes], k % kLanes, uk);
+                else
+                    u[c][k][t] = uk;
+                sum = (k == 0 && !WithInput) ? uk : sum + uk;
+            }
+            out[c][t] = sum + tailv[c][0] * in;
+        }
+        if (from < ticks) after(c, from, ticks);
+    }
+}
+
+// The same tier over one run, a vector step at a time, for a loop that
+// steps it beside other stages (network_pair.h): Step computes what one
+// step of FusedTiers computes for channel c, Rest the ticks after the last
+// whole step (and keeps the memories). (FusedTiers keeps its own loop
+// written out: built on TierSteps, it costs about 2 % more instructions at
+// blocks of 16 frames.)
 template <int C, int N, bool WithInput, bool Chains>
 struct TierSteps {
     static constexpr int kGroups = Chains ? (N + kLanes - 1) / kLanes : 1;
@@ -43,8 +116,9 @@ struct TierSteps {
     float* out[C];
     PlanGroup* groups[C];
 
-    TierSteps(DelayLine* const* combs, float (*const* values)[kMaxRunTicks], PlanGroup* const* group,
-              const float* tail, const float* const* input, float* const* output, int ticks) {
+    [[gnu::always_inline]] TierSteps(DelayLine* const* combs, float (*const* values)[kMaxRunTicks],
+                                     PlanGroup* const* group, const float* tail, const float* const* input,
+                                     float* const* output, int ticks) {
         for (int c = 0; c < C; ++c) {
             for (int k = 0; k < N; ++k) {
                 r[c][k] = combs[c][k].readPos;
@@ -87,7 +161,7 @@ struct TierSteps {
     }
 
     // Ticks from..ticks-1 of channel c, after its last whole step.
-    void Rest(int c, int from, int ticks) {
+    [[gnu::always_inline]] void Rest(int c, int from, int ticks) {
         if (Chains)
             for (int g = 0; g < kGroups; ++g) lanes::SaveRecursion(rec[c][g], &groups[c][g]);
         for (int t = from; t < ticks; ++t) {
@@ -105,27 +179,6 @@ struct TierSteps {
         }
     }
 };
-
-// The tier's own loop (TierSteps). `after(c, from, to)` runs once channel
-// c's out is written for ticks from..to-1 (a stage fed by the tier, stepped
-// along with it).
-template <int C, int N, bool WithInput, bool Chains, typename After>
-inline void FusedTiers(DelayLine* const* combs, float (*const* values)[kMaxRunTicks], PlanGroup* const* groups,
-                       const float* tail, const float* const* x, float* const* out, int ticks, After& after) {
-    TierSteps<C, N, WithInput, Chains> tier(combs, values, groups, tail, x, out, ticks);
-    int t = 0;
-#pragma GCC unroll 2
-    for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
-        for (int c = 0; c < C; ++c) {
-            tier.Step(c, t);
-            after(c, t, t + kLaneTicks);
-        }
-    }
-    for (int c = 0; c < C; ++c) {
-        tier.Rest(c, t, ticks);
-        if (t < ticks) after(c, t, ticks);
-    }
-}
 
 // Nothing fed by a tier stepped along with it.
 struct NothingAfter {
@@ -148,73 +201,64 @@ inline void FusedTier(DelayLine* combs, float (*values)[kMaxRunTicks], PlanGroup
 // already run (their inputs in the section's rows), stepped along with the
 // diffusers'. Only when all are deferred.
 // The diffusers of C channels (one, or both in lockstep, with as many
-// diffusers each and lane groups of the same kind) at once: each argument
-// holds one per channel.
-//
-// DiffuserSteps holds them over one run, as TierSteps holds a tier: Step
-// runs one vector step of a channel, Rest the ticks after the last whole
-// step; FusedDiffusersOf is their own loop.
-template <int C, int Count, bool Chains, bool Rows>
-struct DiffuserSteps {
-    static constexpr int kStreams = int(kLanes) > Count ? int(kLanes) : Count;
+// diffusers each and lane groups of the same kind) in one loop: each
+// argument holds one per channel. `after(c, from, to)` runs once channel
+// c's y is final for ticks from..to-1 (a stage fed by the diffusers,
+// stepped along with them).
+template <int C, int Count, bool Chains, bool Rows, typename After>
+inline void FusedDiffusersOf(ChannelState* const* channel, SectionChains* const* chains,
+                             DelayLine* const* const* stages, float* const* const* values, PlanGroup* const* group,
+                             float* const* y, int ticks, After& after) {
     const float* r[C][Count];
     float* sums[C][Count];
     TickLanes gv[C][Count];
+    constexpr int kStreams = int(kLanes) > Count ? int(kLanes) : Count;
     const float* in[C][kStreams];  // each row lane's inputs
     float* out[C][kStreams];       // each lane's line (the sink for unused lanes)
     int lanesInUse[C];
     lanes::GroupRecursion rec[C];
-    PlanGroup* group[C];
-    float* y[C];
-
-    DiffuserSteps(ChannelState* const* channel, SectionChains* const* chains, DelayLine* const* const* stages,
-                  float* const* const* values, PlanGroup* const* own, float* const* io, int ticks) {
-        for (int c = 0; c < C; ++c) {
-            for (int k = 0; k < Count; ++k) {
-                r[c][k] = stages[c][k]->readPos;
-                out[c][k] = stages[c][k]->writePos;
-                sums[c][k] = values[c][k];
-                gv[c][k] = Splat(stages[c][k]->gain);
-                Advance(*stages[c][k], ticks);
-            }
-            group[c] = own[c];
-            lanesInUse[c] = Chains ? group[c]->count : Count;
-            for (int k = Count; Rows && k < kLanes; ++k) {
-                in[c][k] = chains[c]->scratch[group[c]->stage[k < lanesInUse[c] ? k : Count]];  // unused lanes repeat lane Count
-                out[c][k] = k < lanesInUse[c] ? LaneLine(channel[c], *group[c], k)->writePos - ticks : chains[c]->sink;
-            }
-            if (Chains) rec[c] = lanes::LoadRecursion(*group[c]);
-            y[c] = io[c];
-        }
-    }
-
-    // The kLaneTicks ticks from t of channel c.
-    [[gnu::always_inline]] void Step(int c, int t) {
-        TickLanes value = LoadTicks(y[c] + t);
-        TickLanes sum[kLanes > Count ? kLanes : Count];
+    for (int c = 0; c < C; ++c) {
         for (int k = 0; k < Count; ++k) {
-            TickLanes delayed = LoadTicks(r[c][k] + t);
-            sum[k] = value + gv[c][k] * delayed;
-            if (!Chains) StoreTicks(sums[c][k] + t, sum[k]);
-            value = delayed - gv[c][k] * sum[k];
+            r[c][k] = stages[c][k]->readPos;
+            out[c][k] = stages[c][k]->writePos;
+            sums[c][k] = values[c][k];
+            gv[c][k] = Splat(stages[c][k]->gain);
+            Advance(*stages[c][k], ticks);
         }
-        StoreTicks(y[c] + t, value);
-        if (Chains) {
-            for (int k = Count; k < kLanes; ++k) sum[k] = Rows ? LoadTicks(in[c][k] + t) : sum[0];  // (unused lanes)
-            if (Rows)
-                lanes::StepGroup<lanes::kMixedLanes, kLanes>(&rec[c], sum, out[c], t);
-            else
-                lanes::StepGroup<lanes::kAllpassLanes, Count>(&rec[c], sum, out[c], t);
+        lanesInUse[c] = Chains ? group[c]->count : Count;
+        for (int k = Count; Rows && k < kLanes; ++k) {
+            in[c][k] = chains[c]->scratch[group[c]->stage[k < lanesInUse[c] ? k : Count]];  // unused lanes repeat lane Count
+            out[c][k] = k < lanesInUse[c] ? LaneLine(channel[c], *group[c], k)->writePos - ticks : chains[c]->sink;
+        }
+        if (Chains) rec[c] = lanes::LoadRecursion(*group[c]);
+    }
+    int t = 0;
+#pragma GCC unroll 2
+    for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
+        for (int c = 0; c < C; ++c) {
+            TickLanes value = LoadTicks(y[c] + t);
+            TickLanes sum[kLanes > Count ? kLanes : Count];
+            for (int k = 0; k < Count; ++k) {
+                TickLanes delayed = LoadTicks(r[c][k] + t);
+                sum[k] = value + gv[c][k] * delayed;
+                if (!Chains) StoreTicks(sums[c][k] + t, sum[k]);
+                value = delayed - gv[c][k] * sum[k];
+            }
+            StoreTicks(y[c] + t, value);
+            if (Chains) {
+                for (int k = Count; k < kLanes; ++k) sum[k] = Rows ? LoadTicks(in[c][k] + t) : sum[0];  // (unused lanes)
+                if (Rows)
+                    lanes::StepGroup<lanes::kMixedLanes, kLanes>(&rec[c], sum, out[c], t);
+                else
+                    lanes::StepGroup<lanes::kAllpassLanes, Count>(&rec[c], sum, out[c], t);
+            }
+            after(c, t, t + kLaneTicks);
         }
     }
-
-    // Ticks from..ticks-1 of channel c, after its last whole step: the
-    // diffusers, then (`after` between them, once y is final) the rows'
-    // own chains.
-    template <typename After>
-    void Rest(int c, int from, int ticks, After& after) {
+    const int from = t;
+    for (int c = 0; c < C; ++c) {
         if (Chains) lanes::SaveRecursion(rec[c], group[c]);
-        for (int t = from; t < ticks; ++t) {
+        for (t = from; t < ticks; ++t) {
             float value = y[c][t];
             for (int k = 0; k < Count; ++k) {
                 float delayed = r[c][k][t];
@@ -232,25 +276,6 @@ struct DiffuserSteps {
             group[c]->memory[k] = lanes::Chain<false>(in[c][k], out[c][k], group[c]->coef[k], group[c]->norm[k],
                                                       group[c]->memory[k], from, ticks);
     }
-};
-
-// The diffusers' own loop (DiffuserSteps). `after(c, from, to)` runs once
-// channel c's y is final for ticks from..to-1 (a stage fed by the
-// diffusers, stepped along with them).
-template <int C, int Count, bool Chains, bool Rows, typename After>
-inline void FusedDiffusersOf(ChannelState* const* channel, SectionChains* const* chains,
-                             DelayLine* const* const* stages, float* const* const* values, PlanGroup* const* group,
-                             float* const* y, int ticks, After& after) {
-    DiffuserSteps<C, Count, Chains, Rows> diffusers(channel, chains, stages, values, group, y, ticks);
-    int t = 0;
-#pragma GCC unroll 2
-    for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
-        for (int c = 0; c < C; ++c) {
-            diffusers.Step(c, t);
-            after(c, t, t + kLaneTicks);
-        }
-    }
-    for (int c = 0; c < C; ++c) diffusers.Rest(c, t, ticks, after);
 }
 
 // One channel's diffusers (FusedDiffusersOf).

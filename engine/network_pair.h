@@ -9,10 +9,6 @@
 #pragma once
 #include "engine/channel_lanes.h"
 #include "engine/network.h"
-#ifndef NIMBO_TIER_LAG
-#define NIMBO_TIER_LAG 1
-#define NIMBO_DIFF_LAG -1
-#endif
 
 namespace {
 
@@ -120,7 +116,7 @@ struct FrontAlong {
     int first[2];  // ticks before each colour line's end
     float last[2], s[2], h[2];
 
-    FrontAlong(ChannelState* const* channel, const RampedStages<M>* const* ramped, const SmootherInput& in,
+    [[gnu::always_inline]] FrontAlong(ChannelState* const* channel, const RampedStages<M>* const* ramped, const SmootherInput& in,
                float (*out)[kMaxRunTicks], int ticks) {
         for (int c = 0; c < 2; ++c) {
             pre[c] = &channel[c]->preDelayLine;
@@ -278,9 +274,73 @@ struct FrontAlong {
 template <typename M>
 inline void FrontPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, SmootherInput& in,
                       float (*col)[kMaxRunTicks], int ticks) {
-    FrontAlong<M> front(channel, ramped, in, col, ticks);
-    front(0, ticks);
-    front.Finish(in, ticks);
+    DelayLine& pre0 = channel[0]->preDelayLine;
+    DelayLine& pre1 = channel[1]->preDelayLine;
+    DelayLine& line0 = channel[0]->colorLine;
+    DelayLine& line1 = channel[1]->colorLine;
+    const M& m0 = ramped[0]->color;
+    const M& m1 = ramped[1]->color;
+    const float* __restrict x0 = in.x[0];
+    const float* __restrict x1 = in.x[1];
+    float* const v0 = pre0.writePos;
+    float* const v1 = pre1.writePos;
+    const float* const d0 = pre0.readPos;
+    const float* const d1 = pre1.readPos;
+    float* __restrict col0 = col[0];
+    float* __restrict col1 = col[1];
+    const int pairs = in.pairs;
+    const int first[2] = {TicksBeforeEnd(line0, ticks), TicksBeforeEnd(line1, ticks)};
+    float last0 = *line0.readPos, last1 = *line1.readPos;
+    float s0 = in.smooth[0], s1 = in.smooth[1];
+    float h0 = in.half[0], h1 = in.half[1];
+    for (int from = 0; from < ticks;) {
+        const int to = SegmentEnd(first, from, ticks);
+        const OneBehindWrites w0(line0, first[0], from), w1(line1, first[1], from);
+        const int full = to < pairs ? to : pairs;
+#pragma GCC unroll 2
+        for (int t = from; t < full; ++t) {
+            s0 = x0[2 * t] + h0;
+            h0 = 0.5f * s0;
+            v0[t] = h0;
+            s0 = x0[2 * t + 1] + h0;
+            h0 = 0.5f * s0;
+            s1 = x1[2 * t] + h1;
+            h1 = 0.5f * s1;
+            v1[t] = h1;
+            s1 = x1[2 * t + 1] + h1;
+            h1 = 0.5f * s1;
+            last0 = d0[t] + m0.Gain(t) * last0;
+            w0[t] = last0;
+            col0[t] = last0 * m0.Norm(t);
+            last1 = d1[t] + m1.Gain(t) * last1;
+            w1[t] = last1;
+            col1[t] = last1 * m1.Norm(t);
+        }
+        if (to > pairs) {  // the last tick, without its held sample
+            const int t = pairs;
+            s0 = x0[2 * t] + h0;
+            h0 = 0.5f * s0;
+            v0[t] = h0;
+            s1 = x1[2 * t] + h1;
+            h1 = 0.5f * s1;
+            v1[t] = h1;
+            last0 = d0[t] + m0.Gain(t) * last0;
+            w0[t] = last0;
+            col0[t] = last0 * m0.Norm(t);
+            last1 = d1[t] + m1.Gain(t) * last1;
+            w1[t] = last1;
+            col1[t] = last1 * m1.Norm(t);
+        }
+        from = to;
+    }
+    in.smooth[0] = s0;
+    in.smooth[1] = s1;
+    in.half[0] = h0;
+    in.half[1] = h1;
+    Advance(pre0, ticks);
+    Advance(pre1, ticks);
+    AdvanceOneBehind(line0, ticks);
+    AdvanceOneBehind(line1, ticks);
 }
 
 // Both channels' decay combs with a delay of one sample (Comb, output
@@ -336,7 +396,7 @@ struct DecayAlong {
     int first[2];  // ticks before each line's end
     float fed[2], s[2];
 
-    DecayAlong(ChannelState* const* channel, const RampedStages<M>* const* ramped, float (*in)[kMaxRunTicks],
+    [[gnu::always_inline]] DecayAlong(ChannelState* const* channel, const RampedStages<M>* const* ramped, float (*in)[kMaxRunTicks],
                float (*out)[kMaxRunTicks], int ticks) {
         for (int c = 0; c < 2; ++c) {
             line[c] = &channel[c]->decayComb;
@@ -466,27 +526,24 @@ inline bool DiffuserPair(ChannelState* const* channel, NetworkPlan* const* plan,
     }
 }
 
-// Both channels' networks in one pass over the run's vector steps, where
-// each is what the three serial loops above would otherwise run one after
-// the other: the input smoothers with the colour filters (FrontAlong), the
-// tiers with the decay combs (TierSteps, DecayAlong), the diffusers with
-// `after` (DiffuserSteps). Each stage keeps its own tick order, and a
-// stage's step reads only what earlier stages wrote in the same or earlier
-// steps, so the values are those of the loops one after the other; the
-// processor overlaps the chains of the three. The later stages run a step
-// or two behind the front, so that the work of one pass step is not all
-// waiting on one chain. For plans where every tier and the diffusers step
-// their own chains, with one-sample colour filters and decay combs (see
-// OnePassDiffusers).
-template <int Count, typename M, typename After>
-inline void OnePass(ChannelState* const* channel, const RampedStages<M>* const* ramped, NetworkPlan* const* plan,
-                    SectionChains* const* chains, SmootherInput& smoother, float (*col)[kMaxRunTicks],
-                    float (*early)[kMaxRunTicks], float (*decayIn)[kMaxRunTicks], float (*y)[kMaxRunTicks],
-                    int ticks, After& after) {
+// Both channels' fronts and tiers in one pass over the run's vector steps:
+// the input smoothers with the colour filters (FrontAlong), the first tier,
+// the second with the decay combs (TierSteps, DecayAlong), so that the
+// processor overlaps the front's chains with the tiers' instead of running
+// two serial loops one after the other. Each stage keeps its own tick
+// order, and a step reads only what earlier stages wrote in the same or
+// earlier steps, so the values are those of FrontPair and the fused tiers
+// one after the other, to the bit. The tiers run one step behind the front,
+// so that a step's tier loads find the front's stores done. For plans where
+// OneFrontAndTiersPass says so.
+template <typename M>
+inline void FrontAndTiers(ChannelState* const* channel, const RampedStages<M>* const* ramped,
+                          NetworkPlan* const* plan, SectionChains* const* chains, SmootherInput& smoother,
+                          float (*col)[kMaxRunTicks], float (*early)[kMaxRunTicks], float (*decayIn)[kMaxRunTicks],
+                          float (*y)[kMaxRunTicks], int ticks) {
     // With four lanes the first tier steps its own chains; with eight, the
     // diffusers' group takes them (GroupChains).
     constexpr bool kFirstChains = kLanes == 4;
-    constexpr bool kRows = kLanes == 8;
     constexpr int kSecondTier = kReflectionCombs - kFirstTierCombs;
     FrontAlong<M> front(channel, ramped, smoother, col, ticks);
 
@@ -509,24 +566,10 @@ inline void OnePass(ChannelState* const* channel, const RampedStages<M>* const* 
                                                  ticks);
     DecayAlong<M> decay(channel, ramped, decayIn, y, ticks);
 
-    DelayLine* active[2][kDiffusers];
-    float* activeInput[2][kDiffusers];
-    for (int c = 0; c < 2; ++c) {
-        for (int k = 0; k < Count; ++k) {
-            active[c][k] = &channel[c]->diffuser[plan[c]->active[k]];
-            activeInput[c][k] = ChainInput(*plan[c], chains[c], kPlanFirstDiffuser + plan[c]->active[k]);
-        }
-    }
-    DelayLine* const* stages[2] = {active[0], active[1]};
-    float* const* values[2] = {activeInput[0], activeInput[1]};
-    PlanGroup* own[2] = {&plan[0]->group[plan[0]->diffusersInLoop], &plan[1]->group[plan[1]->diffusersInLoop]};
-    float* out[2] = {y[0], y[1]};
-    DiffuserSteps<2, Count, true, kRows> diffusers(channel, chains, stages, values, own, out, ticks);
-
-    // Whole steps, all before the last tick without its held sample.
+    // Whole steps, all before the last tick without its held sample (at
+    // least one: the run has kMinRunTicks ticks or more).
     const int steps = (ticks < front.pairs ? ticks : front.pairs) / kLaneTicks;
-    auto frontStep = [&](int j) { front.Step(j * kLaneTicks); };
-    auto tierStep = [&](int j) {
+    auto tiers = [&](int j) {
         const int t = j * kLaneTicks;
         for (int c = 0; c < 2; ++c) first.Step(c, t);
         for (int c = 0; c < 2; ++c) {
@@ -534,29 +577,12 @@ inline void OnePass(ChannelState* const* channel, const RampedStages<M>* const* 
             decay(c, t, t + kLaneTicks);
         }
     };
-    auto diffuserStep = [&](int j) {
-        const int t = j * kLaneTicks;
-        for (int c = 0; c < 2; ++c) {
-            diffusers.Step(c, t);
-            after(c, t, t + kLaneTicks);
-        }
-    };
-    constexpr int kTierLag = NIMBO_TIER_LAG, kDiffuserLag = NIMBO_DIFF_LAG;  // steps behind the front
-    constexpr bool kApart = kDiffuserLag < 0;
-    constexpr int kLast = kApart ? kTierLag : kDiffuserLag;
-    auto edgeStep = [&](int j) {  // a step of the pass's first or last steps
-        if (j < steps) frontStep(j);
-        if (j >= kTierLag && j - kTierLag < steps) tierStep(j - kTierLag);
-        if (!kApart && j >= kDiffuserLag && j - kDiffuserLag < steps) diffuserStep(j - kDiffuserLag);
-    };
-    int j = 0;
-    for (; j < kLast; ++j) edgeStep(j);
-    for (; j < steps; ++j) {
-        frontStep(j);
-        tierStep(j - kTierLag);
-        if (!kApart) diffuserStep(j - kDiffuserLag);
+    front.Step(0);
+    for (int j = 1; j < steps; ++j) {
+        front.Step(j * kLaneTicks);
+        tiers(j - 1);
     }
-    for (; j < steps + kLast; ++j) edgeStep(j);
+    tiers(steps - 1);
 
     // The ticks after the last whole step, stage after stage.
     const int from = steps * kLaneTicks;
@@ -566,35 +592,23 @@ inline void OnePass(ChannelState* const* channel, const RampedStages<M>* const* 
         second.Rest(c, from, ticks);
         if (from < ticks) decay(c, from, ticks);
     }
-    int dfrom = from;
-    if (kApart) {
-        int t = 0;
-        for (; t + kLaneTicks <= ticks; t += kLaneTicks) diffuserStep(t / kLaneTicks);
-        dfrom = t;
-    }
-    for (int c = 0; c < 2; ++c) diffusers.Rest(c, dfrom, ticks, after);
     front.Finish(smoother, ticks);
     decay.Finish(ticks);
 }
 
-// The number of diffusers of both channels when their run can go in one
-// pass (OnePass): both plans step every tier's and the diffusers' chains in
-// the stages' loops, with the same number of diffusers, one-sample colour
-// filters (the input smoothers in their loop) and decay combs; 0 otherwise.
+// 1 when both channels' fronts and tiers can run in one pass
+// (FrontAndTiers): a long run on the stored values, the input smoothers in
+// the loop of one-sample colour filters (FrontFuses), both tiers fused in
+// both plans, the second stepping its own chains and the first doing so
+// exactly where vectors hold four lanes, and one-sample decay combs.
 template <typename M>
-inline int OnePassDiffusers(ChannelState* const* channel, NetworkPlan* const* plan, bool smoother, bool decaysOneBehind,
-                            int ticks) {
-    if (!M::kConstant || kLanes == 1 || !smoother || !decaysOneBehind || ticks < kMinRunTicks) return 0;
-    const int count = plan[0]->actives;
+inline bool OneFrontAndTiersPass(NetworkPlan* const* plan, bool smoother, bool decaysOneBehind, int ticks) {
+    if (!M::kConstant || kLanes == 1 || !smoother || !decaysOneBehind || ticks < kMinRunTicks) return false;
     for (int c = 0; c < 2; ++c) {
         const NetworkPlan& p = *plan[c];
-        if (!p.fuseFirst || (p.firstInLoop >= 0) != (kLanes == 4) || !p.fuseSecond || p.secondInLoop < 0 ||
-            !p.fuseDiffusers || p.diffusersInLoop < 0 || p.actives != count ||
-            (p.group[p.diffusersInLoop].count > count) != (kLanes == 8))
-            return 0;
+        if (!p.fuseFirst || (p.firstInLoop >= 0) != (kLanes == 4) || !p.fuseSecond || p.secondInLoop < 0) return false;
     }
-    (void)channel;
-    return count;
+    return true;
 }
 
 }  // namespace network
@@ -618,82 +632,68 @@ bool RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* 
 
     const bool decaysOneBehind = OneBehind(channel[0]->decayComb) && OneBehind(channel[1]->decayComb) &&
                                  !plan[0]->chain[kPlanDecayStage] && !plan[1]->chain[kPlanDecayStage];
-#ifndef NIMBO_NO_PASS
-    if (after) {
-#else
-    if (false) {
-#endif
-        bool passed = true;
-        switch (OnePassDiffusers<M>(channel, plan, smoother != nullptr, decaysOneBehind, ticks)) {
-        case 1: OnePass<1>(channel, ramped, plan, chains, *smoother, col, early, decayIn, y, ticks, *after); break;
-        case 2: OnePass<2>(channel, ramped, plan, chains, *smoother, col, early, decayIn, y, ticks, *after); break;
-        case 3: OnePass<3>(channel, ramped, plan, chains, *smoother, col, early, decayIn, y, ticks, *after); break;
-        case 4: OnePass<4>(channel, ramped, plan, chains, *smoother, col, early, decayIn, y, ticks, *after); break;
-        default: passed = false; break;
-        }
-        if (passed) {
-            NIMBO_MARK(kMarkDiffusers);  // (the whole pass counts as the diffusers')
-            for (int k = 0; k < 2; ++k) RunChains(channel[k], plan[k], chains[k], ticks);
-            NIMBO_MARK(kMarkChains);
-            return true;
-        }
-    }
-
-    if (smoother) {
-        FrontPair(channel, ramped, *smoother, col, ticks);
+    if (OneFrontAndTiersPass<M>(plan, smoother != nullptr, decaysOneBehind, ticks)) {
+        FrontAndTiers(channel, ramped, plan, chains, *smoother, col, early, decayIn, y, ticks);
+        NIMBO_MARK(kMarkDecay);  // (the pass counts as the decay comb's)
     } else {
-        const float* d[2];
-        for (int k = 0; k < 2; ++k) d[k] = PreDelayStage(channel[k]->preDelayLine, v[k], delayed[k], ticks);
-        NIMBO_MARK(kMarkPreDelay);
-        if (OneBehind(channel[0]->colorLine) && OneBehind(channel[1]->colorLine))
-            ColourPair(channel, ramped, d, col, ticks);
-        else
-            for (int k = 0; k < 2; ++k) Colour(channel[k]->colorLine, ramped[k]->color, d[k], col[k], scratch, ticks);
-    }
-    NIMBO_MARK(kMarkColour);
-    const float* colIn[2] = {col[0], col[1]};
-    float* earlyOut[2] = {early[0], early[1]};
-    if (M::kConstant && plan[0]->fuseFirst && plan[1]->fuseFirst && plan[0]->firstInLoop >= 0 &&
-        plan[1]->firstInLoop >= 0) {
-        DelayLine* combs[2] = {channel[0]->refComb, channel[1]->refComb};
-        PlanGroup* groups[2] = {&plan[0]->group[plan[0]->firstInLoop], &plan[1]->group[plan[1]->firstInLoop]};
-        const float tail[2] = {channel[0]->colorDirectGain, channel[1]->colorDirectGain};
-        NothingAfter nothing;
-        FusedTiers<2, kFirstTierCombs, false, true>(combs, nullptr, groups, tail, colIn, earlyOut, ticks, nothing);
-    } else {
-        for (int k = 0; k < 2; ++k)
-            FirstTier(channel[k], *ramped[k], plan[k], chains[k], col[k], early[k], scratch, ticks);
-    }
-    NIMBO_MARK(kMarkFirstTier);
-    const float* earlyIn[2] = {early[0], early[1]};
-    float* decayOut[2] = {decayIn[0], decayIn[1]};
-    bool decayDone = false;
-    if (plan[0]->fuseSecond && plan[1]->fuseSecond && plan[0]->secondInLoop >= 0 && plan[1]->secondInLoop >= 0) {
-        DelayLine* combs[2] = {channel[0]->refComb + kFirstTierCombs, channel[1]->refComb + kFirstTierCombs};
-        PlanGroup* groups[2] = {&plan[0]->group[plan[0]->secondInLoop], &plan[1]->group[plan[1]->secondInLoop]};
-        const float tail[2] = {channel[0]->earlyDirectGain, channel[1]->earlyDirectGain};
-        constexpr int kSecondTier = kReflectionCombs - kFirstTierCombs;
-        if (decaysOneBehind && ticks >= kMinRunTicks) {  // (in short runs, stepping apart costs less)
-            DecayAlong<M> decay(channel, ramped, decayIn, y, ticks);
-            FusedTiers<2, kSecondTier, true, true>(combs, nullptr, groups, tail, earlyIn, decayOut, ticks, decay);
-            decay.Finish(ticks);
-            decayDone = true;
+        if (smoother) {
+            FrontPair(channel, ramped, *smoother, col, ticks);
         } else {
-            NothingAfter nothing;
-            FusedTiers<2, kSecondTier, true, true>(combs, nullptr, groups, tail, earlyIn, decayOut, ticks, nothing);
+            const float* d[2];
+            for (int k = 0; k < 2; ++k) d[k] = PreDelayStage(channel[k]->preDelayLine, v[k], delayed[k], ticks);
+            NIMBO_MARK(kMarkPreDelay);
+            if (OneBehind(channel[0]->colorLine) && OneBehind(channel[1]->colorLine))
+                ColourPair(channel, ramped, d, col, ticks);
+            else
+                for (int k = 0; k < 2; ++k)
+                    Colour(channel[k]->colorLine, ramped[k]->color, d[k], col[k], scratch, ticks);
         }
-    } else {
-        for (int k = 0; k < 2; ++k) SecondTier(channel[k], plan[k], chains[k], early[k], decayIn[k], scratch, ticks);
+        NIMBO_MARK(kMarkColour);
+        const float* colIn[2] = {col[0], col[1]};
+        float* earlyOut[2] = {early[0], early[1]};
+        if (M::kConstant && plan[0]->fuseFirst && plan[1]->fuseFirst && plan[0]->firstInLoop >= 0 &&
+            plan[1]->firstInLoop >= 0) {
+            DelayLine* combs[2] = {channel[0]->refComb, channel[1]->refComb};
+            PlanGroup* groups[2] = {&plan[0]->group[plan[0]->firstInLoop], &plan[1]->group[plan[1]->firstInLoop]};
+            const float tail[2] = {channel[0]->colorDirectGain, channel[1]->colorDirectGain};
+            NothingAfter nothing;
+            FusedTiers<2, kFirstTierCombs, false, true>(combs, nullptr, groups, tail, colIn, earlyOut, ticks, nothing);
+        } else {
+            for (int k = 0; k < 2; ++k)
+                FirstTier(channel[k], *ramped[k], plan[k], chains[k], col[k], early[k], scratch, ticks);
+        }
+        NIMBO_MARK(kMarkFirstTier);
+        const float* earlyIn[2] = {early[0], early[1]};
+        float* decayOut[2] = {decayIn[0], decayIn[1]};
+        bool decayDone = false;
+        if (plan[0]->fuseSecond && plan[1]->fuseSecond && plan[0]->secondInLoop >= 0 && plan[1]->secondInLoop >= 0) {
+            DelayLine* combs[2] = {channel[0]->refComb + kFirstTierCombs, channel[1]->refComb + kFirstTierCombs};
+            PlanGroup* groups[2] = {&plan[0]->group[plan[0]->secondInLoop], &plan[1]->group[plan[1]->secondInLoop]};
+            const float tail[2] = {channel[0]->earlyDirectGain, channel[1]->earlyDirectGain};
+            constexpr int kSecondTier = kReflectionCombs - kFirstTierCombs;
+            if (decaysOneBehind && ticks >= kMinRunTicks) {  // (in short runs, stepping apart costs less)
+                DecayAlong<M> decay(channel, ramped, decayIn, y, ticks);
+                FusedTiers<2, kSecondTier, true, true>(combs, nullptr, groups, tail, earlyIn, decayOut, ticks, decay);
+                decay.Finish(ticks);
+                decayDone = true;
+            } else {
+                NothingAfter nothing;
+                FusedTiers<2, kSecondTier, true, true>(combs, nullptr, groups, tail, earlyIn, decayOut, ticks, nothing);
+            }
+        } else {
+            for (int k = 0; k < 2; ++k)
+                SecondTier(channel[k], plan[k], chains[k], early[k], decayIn[k], scratch, ticks);
+        }
+        NIMBO_MARK(kMarkSecondTier);
+        if (decayDone) {
+        } else if (decaysOneBehind)
+            DecayPair(channel, ramped, decayIn, y, ticks);
+        else
+            for (int k = 0; k < 2; ++k)
+                Comb<false>(channel[k]->decayComb, ramped[k]->decay, decayIn[k], y[k], scratch, ticks,
+                            ChainInput(*plan[k], chains[k], kPlanDecayStage));
+        NIMBO_MARK(kMarkDecay);
     }
-    NIMBO_MARK(kMarkSecondTier);
-    if (decayDone) {
-    } else if (decaysOneBehind)
-        DecayPair(channel, ramped, decayIn, y, ticks);
-    else
-        for (int k = 0; k < 2; ++k)
-            Comb<false>(channel[k]->decayComb, ramped[k]->decay, decayIn[k], y[k], scratch, ticks,
-                        ChainInput(*plan[k], chains[k], kPlanDecayStage));
-    NIMBO_MARK(kMarkDecay);
     NothingAfter nothing;
     const bool fused = after ? DiffuserPair(channel, plan, chains, y, ticks, *after)
                              : DiffuserPair(channel, plan, chains, y, ticks, nothing);
