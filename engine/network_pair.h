@@ -2,7 +2,10 @@
 // the left channel's stage, then the right one's, except where a stage is a
 // serial chain of one-sample steps in both channels (a colour filter or a
 // decay comb with a delay of one sample): there one loop steps both chains,
-// which the processor overlaps. Each channel's values are computed as
+// which the processor overlaps; in long runs on the stored values, whole
+// vector steps of both chains go in the lanes of one vector
+// (channel_lanes.h), and the fronts and the tiers of both channels share
+// one pass (FrontAndTiers). Each channel's values are computed as
 // RunNetwork computes them, to the bit.
 //
 // Internal linkage, like network.h: each code path builds its own copy.
@@ -97,12 +100,82 @@ inline bool FrontFuses(ChannelState* const* channel, int ticks) {
 // into the pre-delay line, then the tick's read d (which, the input going
 // straight into the line, sees what writing the whole run first would
 // show) into the colour filter; col as ColourPair gives it.
-//
-// FrontAlong holds them over one run: any ticks from..to-1 in tick order
-// (operator()), or one whole vector step on one side of both lines' ends
-// and before the last tick without its held sample (Step), so that a loop
-// can step them beside later stages (OnePass); FrontPair runs the whole
-// run.
+template <typename M>
+inline void FrontPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, SmootherInput& in,
+                      float (*col)[kMaxRunTicks], int ticks) {
+    DelayLine& pre0 = channel[0]->preDelayLine;
+    DelayLine& pre1 = channel[1]->preDelayLine;
+    DelayLine& line0 = channel[0]->colorLine;
+    DelayLine& line1 = channel[1]->colorLine;
+    const M& m0 = ramped[0]->color;
+    const M& m1 = ramped[1]->color;
+    const float* __restrict x0 = in.x[0];
+    const float* __restrict x1 = in.x[1];
+    float* const v0 = pre0.writePos;
+    float* const v1 = pre1.writePos;
+    const float* const d0 = pre0.readPos;
+    const float* const d1 = pre1.readPos;
+    float* __restrict col0 = col[0];
+    float* __restrict col1 = col[1];
+    const int pairs = in.pairs;
+    const int first[2] = {TicksBeforeEnd(line0, ticks), TicksBeforeEnd(line1, ticks)};
+    float last0 = *line0.readPos, last1 = *line1.readPos;
+    float s0 = in.smooth[0], s1 = in.smooth[1];
+    float h0 = in.half[0], h1 = in.half[1];
+    for (int from = 0; from < ticks;) {
+        const int to = SegmentEnd(first, from, ticks);
+        const OneBehindWrites w0(line0, first[0], from), w1(line1, first[1], from);
+        const int full = to < pairs ? to : pairs;
+#pragma GCC unroll 2
+        for (int t = from; t < full; ++t) {
+            s0 = x0[2 * t] + h0;
+            h0 = 0.5f * s0;
+            v0[t] = h0;
+            s0 = x0[2 * t + 1] + h0;
+            h0 = 0.5f * s0;
+            s1 = x1[2 * t] + h1;
+            h1 = 0.5f * s1;
+            v1[t] = h1;
+            s1 = x1[2 * t + 1] + h1;
+            h1 = 0.5f * s1;
+            last0 = d0[t] + m0.Gain(t) * last0;
+            w0[t] = last0;
+            col0[t] = last0 * m0.Norm(t);
+            last1 = d1[t] + m1.Gain(t) * last1;
+            w1[t] = last1;
+            col1[t] = last1 * m1.Norm(t);
+        }
+        if (to > pairs) {  // the last tick, without its held sample
+            const int t = pairs;
+            s0 = x0[2 * t] + h0;
+            h0 = 0.5f * s0;
+            v0[t] = h0;
+            s1 = x1[2 * t] + h1;
+            h1 = 0.5f * s1;
+            v1[t] = h1;
+            last0 = d0[t] + m0.Gain(t) * last0;
+            w0[t] = last0;
+            col0[t] = last0 * m0.Norm(t);
+            last1 = d1[t] + m1.Gain(t) * last1;
+            w1[t] = last1;
+            col1[t] = last1 * m1.Norm(t);
+        }
+        from = to;
+    }
+    in.smooth[0] = s0;
+    in.smooth[1] = s1;
+    in.half[0] = h0;
+    in.half[1] = h1;
+    Advance(pre0, ticks);
+    Advance(pre1, ticks);
+    AdvanceOneBehind(line0, ticks);
+    AdvanceOneBehind(line1, ticks);
+}
+
+// The same over one run for a loop that steps them beside later stages
+// (FrontAndTiers): any ticks from..to-1 in tick order (operator()), or one
+// whole vector step on one side of both colour lines' ends and before the
+// last tick without its held sample (Step).
 template <typename M>
 struct FrontAlong {
     DelayLine* pre[2];
@@ -116,8 +189,8 @@ struct FrontAlong {
     int first[2];  // ticks before each colour line's end
     float last[2], s[2], h[2];
 
-    [[gnu::always_inline]] FrontAlong(ChannelState* const* channel, const RampedStages<M>* const* ramped, const SmootherInput& in,
-               float (*out)[kMaxRunTicks], int ticks) {
+    [[gnu::always_inline]] FrontAlong(ChannelState* const* channel, const RampedStages<M>* const* ramped,
+                                      const SmootherInput& in, float (*out)[kMaxRunTicks], int ticks) {
         for (int c = 0; c < 2; ++c) {
             pre[c] = &channel[c]->preDelayLine;
             line[c] = &channel[c]->colorLine;
@@ -189,7 +262,8 @@ struct FrontAlong {
             const OneBehindWrites w0(*line[0], first[0], from), w1(*line[1], first[1], from);
             const int full = end < pairs ? end : pairs;
             if (from < full) Ticks<true>(w0, w1, from, full);
-            if (end > pairs && pairs >= from) Ticks<false>(w0, w1, pairs, pairs + 1);  // the last tick, without its held sample
+            if (end > pairs && pairs >= from)  // the last tick, without its held sample
+                Ticks<false>(w0, w1, pairs, pairs + 1);
             from = end;
         }
     }
@@ -271,78 +345,6 @@ struct FrontAlong {
     }
 };
 
-template <typename M>
-inline void FrontPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, SmootherInput& in,
-                      float (*col)[kMaxRunTicks], int ticks) {
-    DelayLine& pre0 = channel[0]->preDelayLine;
-    DelayLine& pre1 = channel[1]->preDelayLine;
-    DelayLine& line0 = channel[0]->colorLine;
-    DelayLine& line1 = channel[1]->colorLine;
-    const M& m0 = ramped[0]->color;
-    const M& m1 = ramped[1]->color;
-    const float* __restrict x0 = in.x[0];
-    const float* __restrict x1 = in.x[1];
-    float* const v0 = pre0.writePos;
-    float* const v1 = pre1.writePos;
-    const float* const d0 = pre0.readPos;
-    const float* const d1 = pre1.readPos;
-    float* __restrict col0 = col[0];
-    float* __restrict col1 = col[1];
-    const int pairs = in.pairs;
-    const int first[2] = {TicksBeforeEnd(line0, ticks), TicksBeforeEnd(line1, ticks)};
-    float last0 = *line0.readPos, last1 = *line1.readPos;
-    float s0 = in.smooth[0], s1 = in.smooth[1];
-    float h0 = in.half[0], h1 = in.half[1];
-    for (int from = 0; from < ticks;) {
-        const int to = SegmentEnd(first, from, ticks);
-        const OneBehindWrites w0(line0, first[0], from), w1(line1, first[1], from);
-        const int full = to < pairs ? to : pairs;
-#pragma GCC unroll 2
-        for (int t = from; t < full; ++t) {
-            s0 = x0[2 * t] + h0;
-            h0 = 0.5f * s0;
-            v0[t] = h0;
-            s0 = x0[2 * t + 1] + h0;
-            h0 = 0.5f * s0;
-            s1 = x1[2 * t] + h1;
-            h1 = 0.5f * s1;
-            v1[t] = h1;
-            s1 = x1[2 * t + 1] + h1;
-            h1 = 0.5f * s1;
-            last0 = d0[t] + m0.Gain(t) * last0;
-            w0[t] = last0;
-            col0[t] = last0 * m0.Norm(t);
-            last1 = d1[t] + m1.Gain(t) * last1;
-            w1[t] = last1;
-            col1[t] = last1 * m1.Norm(t);
-        }
-        if (to > pairs) {  // the last tick, without its held sample
-            const int t = pairs;
-            s0 = x0[2 * t] + h0;
-            h0 = 0.5f * s0;
-            v0[t] = h0;
-            s1 = x1[2 * t] + h1;
-            h1 = 0.5f * s1;
-            v1[t] = h1;
-            last0 = d0[t] + m0.Gain(t) * last0;
-            w0[t] = last0;
-            col0[t] = last0 * m0.Norm(t);
-            last1 = d1[t] + m1.Gain(t) * last1;
-            w1[t] = last1;
-            col1[t] = last1 * m1.Norm(t);
-        }
-        from = to;
-    }
-    in.smooth[0] = s0;
-    in.smooth[1] = s1;
-    in.half[0] = h0;
-    in.half[1] = h1;
-    Advance(pre0, ticks);
-    Advance(pre1, ticks);
-    AdvanceOneBehind(line0, ticks);
-    AdvanceOneBehind(line1, ticks);
-}
-
 // Both channels' decay combs with a delay of one sample (Comb, output
 // stored).
 template <typename M>
@@ -396,8 +398,8 @@ struct DecayAlong {
     int first[2];  // ticks before each line's end
     float fed[2], s[2];
 
-    [[gnu::always_inline]] DecayAlong(ChannelState* const* channel, const RampedStages<M>* const* ramped, float (*in)[kMaxRunTicks],
-               float (*out)[kMaxRunTicks], int ticks) {
+    [[gnu::always_inline]] DecayAlong(ChannelState* const* channel, const RampedStages<M>* const* ramped,
+                                      float (*in)[kMaxRunTicks], float (*out)[kMaxRunTicks], int ticks) {
         for (int c = 0; c < 2; ++c) {
             line[c] = &channel[c]->decayComb;
             m[c] = &ramped[c]->decay;
@@ -606,7 +608,8 @@ inline bool OneFrontAndTiersPass(NetworkPlan* const* plan, bool smoother, bool d
     if (!M::kConstant || kLanes == 1 || !smoother || !decaysOneBehind || ticks < kMinRunTicks) return false;
     for (int c = 0; c < 2; ++c) {
         const NetworkPlan& p = *plan[c];
-        if (!p.fuseFirst || (p.firstInLoop >= 0) != (kLanes == 4) || !p.fuseSecond || p.secondInLoop < 0) return false;
+        if (!p.fuseFirst || (p.firstInLoop >= 0) != (kLanes == 4) || !p.fuseSecond || p.secondInLoop < 0)
+            return false;
     }
     return true;
 }
