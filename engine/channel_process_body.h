@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include "engine/channel_lanes.h"
 #include "engine/channel_process.h"
 #include "engine/coefficients.h"
 #include "engine/network.h"
@@ -28,6 +29,7 @@ void BuildRamp(const float oldValues[kRampValues], const float newValues[kRampVa
 
 // Dry and wet gain of sample j of a stretch.
 struct StoredMix {
+    static constexpr bool kConstant = true;
     float dry, wet;
     float Dry(int) const { return dry; }
     float Wet(int) const { return wet; }
@@ -35,6 +37,7 @@ struct StoredMix {
 };
 
 struct RampedMix {
+    static constexpr bool kConstant = false;
     const float* dry;
     const float* wet;
     float Dry(int j) const { return dry[j]; }
@@ -79,7 +82,22 @@ struct HoldAndSmooth {
     float hold[C], outSmooth[C], half[C];
 
     // Ticks from..to-1 of channel c.
-    void operator()(int c, int from, int to) {
+    [[gnu::always_inline]] void operator()(int c, int from, int to) {
+#if defined(__SSE2__)
+        // A whole step of both channels with their stored gains, before the
+        // last tick: channel 0's waits for channel 1's (the diffusers' loop
+        // steps channel 1 right after), then both run in the lanes of one
+        // vector.
+        if (C == 2 && Mix::kConstant && to - from == kLaneTicks && to <= pairs) {
+            if (c == 1) BothChannels(from);
+            return;
+        }
+#endif
+        Ticks(c, from, to);
+    }
+
+    // Ticks from..to-1 of channel c alone.
+    [[gnu::noinline]] void Ticks(int c, int from, int to) {
         const float* __restrict yc = y[c];
         float* __restrict sp = smoothed[c];
         const Mix& m = mix[c];
@@ -105,6 +123,41 @@ struct HoldAndSmooth {
         outSmooth[c] = os;
         half[c] = hf;
     }
+
+#if defined(__SSE2__)
+    // The whole step from `from` of both channels, as the scalar ticks
+    // compute each.
+    [[gnu::always_inline]] void BothChannels(int from) {
+        const int k1 = C - 1;  // (the right channel; C is 2 here)
+        const __m128 wet0 = _mm_set1_ps(mix[0].Wet(0));
+        const __m128 wet1 = _mm_set1_ps(mix[k1].Wet(0));
+        const __m128 halfOf = _mm_set1_ps(0.5f);
+        __m128 h = pairs::Pair(hold[0], hold[k1]);
+        __m128 os = pairs::Pair(outSmooth[0], outSmooth[k1]);
+        __m128 hf = pairs::Pair(half[0], half[k1]);
+        for (int q = 0; q < kLaneTicks; q += 4) {
+            __m128 in[4];
+            pairs::ToPairs(_mm_mul_ps(_mm_loadu_ps(y[0] + from + q), wet0),
+                           _mm_mul_ps(_mm_loadu_ps(y[k1] + from + q), wet1), in);
+            for (int k = 0; k < 4; ++k) {
+                const int t = from + q + k;
+                h = in[k];
+                os = _mm_add_ps(h, hf);
+                hf = _mm_mul_ps(halfOf, os);
+                const __m128 held = hf;
+                os = _mm_add_ps(h, hf);
+                hf = _mm_mul_ps(halfOf, os);
+                pairs::StoreSamplePairs(held, hf, smoothed[0] + 2 * t, smoothed[k1] + 2 * t);
+            }
+        }
+        hold[0] = pairs::Lane0(h);
+        hold[k1] = pairs::Lane1(h);
+        outSmooth[0] = pairs::Lane0(os);
+        outSmooth[k1] = pairs::Lane1(os);
+        half[0] = pairs::Lane0(hf);
+        half[k1] = pairs::Lane1(hf);
+    }
+#endif
 };
 
 // The networks of a stretch's channels, one after the other (network.h), or

@@ -97,6 +97,89 @@ inline void FusedTiers(DelayLine* const* combs, float (*const* values)[kMaxRunTi
     }
 }
 
+// The same tier over one run, a vector step at a time, for a loop that
+// steps it beside other stages (network_pair.h): Step computes what one
+// step of FusedTiers computes for channel c, Rest the ticks after the last
+// whole step (and keeps the memories). (FusedTiers keeps its own loop
+// written out: built on TierSteps, it costs about 2 % more instructions at
+// blocks of 16 frames.)
+template <int C, int N, bool WithInput, bool Chains>
+struct TierSteps {
+    static constexpr int kGroups = Chains ? (N + kLanes - 1) / kLanes : 1;
+    const float* r[C][N];
+    float* w[C][N];
+    float* u[C][N];
+    TickLanes gv[C][N];
+    lanes::GroupRecursion rec[C][kGroups];
+    TickLanes tailv[C];
+    const float* x[C];
+    float* out[C];
+    PlanGroup* groups[C];
+
+    [[gnu::always_inline]] TierSteps(DelayLine* const* combs, float (*const* values)[kMaxRunTicks],
+                                     PlanGroup* const* group, const float* tail, const float* const* input,
+                                     float* const* output, int ticks) {
+        for (int c = 0; c < C; ++c) {
+            for (int k = 0; k < N; ++k) {
+                r[c][k] = combs[c][k].readPos;
+                w[c][k] = combs[c][k].writePos;
+                u[c][k] = Chains ? nullptr : values[c][k];  // no rows when the loop steps the chains
+                gv[c][k] = Splat(combs[c][k].gain);
+                Advance(combs[c][k], ticks);
+            }
+            groups[c] = Chains ? group[c] : nullptr;
+            if (Chains)
+                for (int g = 0; g < kGroups; ++g) rec[c][g] = lanes::LoadRecursion(groups[c][g]);
+            tailv[c] = Splat(tail[c]);
+            x[c] = input[c];
+            out[c] = output[c];
+        }
+    }
+
+    // The kLaneTicks ticks from t of channel c.
+    [[gnu::always_inline]] void Step(int c, int t) {
+        const TickLanes in = LoadTicks(x[c] + t);
+        TickLanes uk[kGroups * kLanes > N ? kGroups * kLanes : N];
+        TickLanes sum = in;
+        for (int k = 0; k < N; ++k) {
+            uk[k] = in + gv[c][k] * LoadTicks(r[c][k] + t);
+            if (!Chains) StoreTicks(u[c][k] + t, uk[k]);
+            sum = (k == 0 && !WithInput) ? uk[k] : sum + uk[k];
+        }
+        StoreTicks(out[c] + t, sum + tailv[c] * in);
+        if (Chains) {
+            for (int k = N; k < kGroups * kLanes; ++k) uk[k] = uk[(k / kLanes) * kLanes];  // unused lanes
+            for (int g = 0; g < kGroups; ++g) {
+                constexpr int kLast = N - (kGroups - 1) * kLanes;  // lanes of the last group
+                if (g < kGroups - 1)
+                    lanes::StepGroup<lanes::kCombLanes, (kLanes < N ? kLanes : N)>(&rec[c][g], uk + g * kLanes,
+                                                                                   w[c] + g * kLanes, t);
+                else
+                    lanes::StepGroup<lanes::kCombLanes, kLast>(&rec[c][g], uk + g * kLanes, w[c] + g * kLanes, t);
+            }
+        }
+    }
+
+    // Ticks from..ticks-1 of channel c, after its last whole step.
+    [[gnu::always_inline]] void Rest(int c, int from, int ticks) {
+        if (Chains)
+            for (int g = 0; g < kGroups; ++g) lanes::SaveRecursion(rec[c][g], &groups[c][g]);
+        for (int t = from; t < ticks; ++t) {
+            const float in = x[c][t];
+            float sum = in;
+            for (int k = 0; k < N; ++k) {
+                float uk = in + gv[c][k][0] * r[c][k][t];
+                if (Chains)
+                    w[c][k][t] = lanes::StepLane<false>(&groups[c][k / kLanes], k % kLanes, uk);
+                else
+                    u[c][k][t] = uk;
+                sum = (k == 0 && !WithInput) ? uk : sum + uk;
+            }
+            out[c][t] = sum + tailv[c][0] * in;
+        }
+    }
+};
+
 // Nothing fed by a tier stepped along with it.
 struct NothingAfter {
     void operator()(int, int, int) const {}

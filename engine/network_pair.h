@@ -2,11 +2,15 @@
 // the left channel's stage, then the right one's, except where a stage is a
 // serial chain of one-sample steps in both channels (a colour filter or a
 // decay comb with a delay of one sample): there one loop steps both chains,
-// which the processor overlaps. Each channel's values are computed as
+// which the processor overlaps; in long runs on the stored values, whole
+// vector steps of both chains go in the lanes of one vector
+// (channel_lanes.h), and the fronts and the tiers of both channels share
+// one pass (FrontAndTiers). Each channel's values are computed as
 // RunNetwork computes them, to the bit.
 //
 // Internal linkage, like network.h: each code path builds its own copy.
 #pragma once
+#include "engine/channel_lanes.h"
 #include "engine/network.h"
 
 namespace {
@@ -168,6 +172,179 @@ inline void FrontPair(ChannelState* const* channel, const RampedStages<M>* const
     AdvanceOneBehind(line1, ticks);
 }
 
+// The same over one run for a loop that steps them beside later stages
+// (FrontAndTiers): any ticks from..to-1 in tick order (operator()), or one
+// whole vector step on one side of both colour lines' ends and before the
+// last tick without its held sample (Step).
+template <typename M>
+struct FrontAlong {
+    DelayLine* pre[2];
+    DelayLine* line[2];
+    const M* m[2];
+    const float* x[2];
+    float* v[2];
+    const float* d[2];
+    float* col[2];
+    int pairs;     // the ticks followed by a held sample
+    int first[2];  // ticks before each colour line's end
+    float last[2], s[2], h[2];
+
+    [[gnu::always_inline]] FrontAlong(ChannelState* const* channel, const RampedStages<M>* const* ramped,
+                                      const SmootherInput& in, float (*out)[kMaxRunTicks], int ticks) {
+        for (int c = 0; c < 2; ++c) {
+            pre[c] = &channel[c]->preDelayLine;
+            line[c] = &channel[c]->colorLine;
+            m[c] = &ramped[c]->color;
+            x[c] = in.x[c];
+            v[c] = pre[c]->writePos;
+            d[c] = pre[c]->readPos;
+            col[c] = out[c];
+            first[c] = TicksBeforeEnd(*line[c], ticks);
+            last[c] = *line[c]->readPos;
+            s[c] = in.smooth[c];
+            h[c] = in.half[c];
+        }
+        pairs = in.pairs;
+    }
+
+    // Ticks from..to-1, both channels side by side; w0 and w1 give tick t's
+    // place in each colour line.
+    template <bool Held, typename Writes>
+    [[gnu::always_inline]] void Ticks(const Writes& w0, const Writes& w1, int from, int to) {
+        const M& m0 = *m[0];
+        const M& m1 = *m[1];
+        const float* __restrict x0 = x[0];
+        const float* __restrict x1 = x[1];
+        float* const v0 = v[0];
+        float* const v1 = v[1];
+        const float* const d0 = d[0];
+        const float* const d1 = d[1];
+        float* __restrict col0 = col[0];
+        float* __restrict col1 = col[1];
+        float last0 = last[0], last1 = last[1];
+        float s0 = s[0], s1 = s[1];
+        float h0 = h[0], h1 = h[1];
+#pragma GCC unroll 2
+        for (int t = from; t < to; ++t) {
+            s0 = x0[2 * t] + h0;
+            h0 = 0.5f * s0;
+            v0[t] = h0;
+            if (Held) {
+                s0 = x0[2 * t + 1] + h0;
+                h0 = 0.5f * s0;
+            }
+            s1 = x1[2 * t] + h1;
+            h1 = 0.5f * s1;
+            v1[t] = h1;
+            if (Held) {
+                s1 = x1[2 * t + 1] + h1;
+                h1 = 0.5f * s1;
+            }
+            last0 = d0[t] + m0.Gain(t) * last0;
+            w0[t] = last0;
+            col0[t] = last0 * m0.Norm(t);
+            last1 = d1[t] + m1.Gain(t) * last1;
+            w1[t] = last1;
+            col1[t] = last1 * m1.Norm(t);
+        }
+        last[0] = last0;
+        last[1] = last1;
+        s[0] = s0;
+        s[1] = s1;
+        h[0] = h0;
+        h[1] = h1;
+    }
+
+    // Ticks from..to-1, in pieces on one side of both lines' ends.
+    void operator()(int from, int to) {
+        while (from < to) {
+            const int end = SegmentEnd(first, from, to);
+            const OneBehindWrites w0(*line[0], first[0], from), w1(*line[1], first[1], from);
+            const int full = end < pairs ? end : pairs;
+            if (from < full) Ticks<true>(w0, w1, from, full);
+            if (end > pairs && pairs >= from)  // the last tick, without its held sample
+                Ticks<false>(w0, w1, pairs, pairs + 1);
+            from = end;
+        }
+    }
+
+    // The kLaneTicks ticks from t (t + kLaneTicks <= pairs).
+    [[gnu::always_inline]] void Step(int t) {
+        const int to = t + kLaneTicks;
+        if ((to <= first[0] || t >= first[0]) && (to <= first[1] || t >= first[1])) {
+            const OneBehindWrites w0(*line[0], first[0], t), w1(*line[1], first[1], t);
+#if defined(__SSE2__)
+            if (M::kConstant) {
+                BothChannels(&w0[t], &w1[t], t);
+                return;
+            }
+#endif
+            Ticks<true>(w0, w1, t, to);
+        } else {
+            (*this)(t, to);
+        }
+    }
+
+#if defined(__SSE2__)
+    // A whole step from t of both channels (stored multipliers) in the
+    // lanes of one vector, as Ticks computes each: four ticks of the
+    // smoothers, their v into the pre-delay lines, then the same ticks' d
+    // (a read may see those writes) through the colour filters, whose
+    // writes start at w0 and w1.
+    [[gnu::always_inline]] void BothChannels(float* w0, float* w1, int t) {
+        const __m128 gain = pairs::Pair(m[0]->Gain(0), m[1]->Gain(0));
+        const __m128 norm0 = _mm_set1_ps(m[0]->Norm(0));
+        const __m128 norm1 = _mm_set1_ps(m[1]->Norm(0));
+        const __m128 halfOf = _mm_set1_ps(0.5f);
+        __m128 sm = pairs::Pair(s[0], s[1]);
+        __m128 hf = pairs::Pair(h[0], h[1]);
+        __m128 fed = pairs::Pair(last[0], last[1]);
+        for (int q = 0; q < kLaneTicks; q += 4) {
+            const int at = t + q;
+            __m128 samples[8], out[4], a, b;
+            pairs::ToPairs(_mm_loadu_ps(x[0] + 2 * at), _mm_loadu_ps(x[1] + 2 * at), samples);
+            pairs::ToPairs(_mm_loadu_ps(x[0] + 2 * at + 4), _mm_loadu_ps(x[1] + 2 * at + 4), samples + 4);
+            for (int k = 0; k < 4; ++k) {
+                sm = _mm_add_ps(samples[2 * k], hf);
+                hf = _mm_mul_ps(halfOf, sm);
+                out[k] = hf;
+                sm = _mm_add_ps(samples[2 * k + 1], hf);
+                hf = _mm_mul_ps(halfOf, sm);
+            }
+            pairs::FromPairs(out, &a, &b);
+            _mm_storeu_ps(v[0] + at, a);
+            _mm_storeu_ps(v[1] + at, b);
+            __m128 delayed[4];
+            pairs::ToPairs(_mm_loadu_ps(d[0] + at), _mm_loadu_ps(d[1] + at), delayed);
+            for (int k = 0; k < 4; ++k) {
+                fed = _mm_add_ps(delayed[k], _mm_mul_ps(gain, fed));
+                out[k] = fed;
+            }
+            pairs::FromPairs(out, &a, &b);
+            _mm_storeu_ps(w0 + q, a);
+            _mm_storeu_ps(w1 + q, b);
+            _mm_storeu_ps(col[0] + at, _mm_mul_ps(a, norm0));
+            _mm_storeu_ps(col[1] + at, _mm_mul_ps(b, norm1));
+        }
+        s[0] = pairs::Lane0(sm);
+        s[1] = pairs::Lane1(sm);
+        h[0] = pairs::Lane0(hf);
+        h[1] = pairs::Lane1(hf);
+        last[0] = pairs::Lane0(fed);
+        last[1] = pairs::Lane1(fed);
+    }
+#endif
+
+    void Finish(SmootherInput& in, int ticks) {
+        for (int c = 0; c < 2; ++c) {
+            in.smooth[c] = s[c];
+            in.half[c] = h[c];
+            Advance(*pre[c], ticks);
+            AdvanceOneBehind(*line[c], ticks);
+        }
+    }
+};
+
 // Both channels' decay combs with a delay of one sample (Comb, output
 // stored).
 template <typename M>
@@ -221,8 +398,8 @@ struct DecayAlong {
     int first[2];  // ticks before each line's end
     float fed[2], s[2];
 
-    DecayAlong(ChannelState* const* channel, const RampedStages<M>* const* ramped, float (*in)[kMaxRunTicks],
-               float (*out)[kMaxRunTicks], int ticks) {
+    [[gnu::always_inline]] DecayAlong(ChannelState* const* channel, const RampedStages<M>* const* ramped,
+                                      float (*in)[kMaxRunTicks], float (*out)[kMaxRunTicks], int ticks) {
         for (int c = 0; c < 2; ++c) {
             line[c] = &channel[c]->decayComb;
             m[c] = &ramped[c]->decay;
@@ -233,7 +410,24 @@ struct DecayAlong {
             s[c] = line[c]->state;
         }
     }
-    void operator()(int c, int from, int to) {
+    // On one side of the line's end over ticks from..to-1.
+    bool OneSide(int c, int from, int to) const { return to <= first[c] || from >= first[c]; }
+
+    [[gnu::always_inline]] void operator()(int c, int from, int to) {
+#if defined(__SSE2__)
+        // A whole step of both channels, each on one side of its line's end:
+        // channel 0's waits for channel 1's (the tier's loop steps channel 1
+        // right after), then both run in the lanes of one vector.
+        if (M::kConstant && to - from == kLaneTicks && OneSide(0, from, to) && OneSide(1, from, to)) {
+            if (c == 1) BothChannels(from);
+            return;
+        }
+#endif
+        Ticks(c, from, to);
+    }
+
+    // Ticks from..to-1 of channel c alone.
+    [[gnu::noinline]] void Ticks(int c, int from, int to) {
         const M& mc = *m[c];
         const float* __restrict xc = x[c];
         float* __restrict yc = y[c];
@@ -257,6 +451,44 @@ struct DecayAlong {
         fed[c] = fd;
         s[c] = st;
     }
+#if defined(__SSE2__)
+    // The whole step from `from` of both channels (stored multipliers), as
+    // the scalar steps compute each: u = x + g fed, s = u + coef s,
+    // fed = s norm.
+    [[gnu::always_inline]] void BothChannels(int from) {
+        const M& m0 = *m[0];
+        const M& m1 = *m[1];
+        const __m128 gain = pairs::Pair(m0.Gain(0), m1.Gain(0));
+        const __m128 coef = pairs::Pair(m0.Coef(0), m1.Coef(0));
+        const __m128 norm = pairs::Pair(m0.Norm(0), m1.Norm(0));
+        __m128 fd = pairs::Pair(fed[0], fed[1]);
+        __m128 st = pairs::Pair(s[0], s[1]);
+        float* const w0 = from < first[0] ? line[0]->writePos + from : line[0]->start + (from - first[0]);
+        float* const w1 = from < first[1] ? line[1]->writePos + from : line[1]->start + (from - first[1]);
+        for (int q = 0; q < kLaneTicks; q += 4) {
+            __m128 in[4], u[4], fedOut[4];
+            pairs::ToPairs(_mm_loadu_ps(x[0] + from + q), _mm_loadu_ps(x[1] + from + q), in);
+            for (int k = 0; k < 4; ++k) {
+                u[k] = _mm_add_ps(in[k], _mm_mul_ps(gain, fd));
+                st = _mm_add_ps(u[k], _mm_mul_ps(coef, st));
+                fd = _mm_mul_ps(st, norm);
+                fedOut[k] = fd;
+            }
+            __m128 a, b;
+            pairs::FromPairs(u, &a, &b);
+            _mm_storeu_ps(y[0] + from + q, a);
+            _mm_storeu_ps(y[1] + from + q, b);
+            pairs::FromPairs(fedOut, &a, &b);
+            _mm_storeu_ps(w0 + q, a);
+            _mm_storeu_ps(w1 + q, b);
+        }
+        fed[0] = pairs::Lane0(fd);
+        fed[1] = pairs::Lane1(fd);
+        s[0] = pairs::Lane0(st);
+        s[1] = pairs::Lane1(st);
+    }
+#endif
+
     void Finish(int ticks) {
         for (int c = 0; c < 2; ++c) {
             line[c]->state = s[c];
@@ -296,6 +528,92 @@ inline bool DiffuserPair(ChannelState* const* channel, NetworkPlan* const* plan,
     }
 }
 
+// Both channels' fronts and tiers in one pass over the run's vector steps:
+// the input smoothers with the colour filters (FrontAlong), the first tier,
+// the second with the decay combs (TierSteps, DecayAlong), so that the
+// processor overlaps the front's chains with the tiers' instead of running
+// two serial loops one after the other. Each stage keeps its own tick
+// order, and a step reads only what earlier stages wrote in the same or
+// earlier steps, so the values are those of FrontPair and the fused tiers
+// one after the other, to the bit. The tiers run one step behind the front,
+// so that a step's tier loads find the front's stores done. For plans where
+// OneFrontAndTiersPass says so.
+template <typename M>
+inline void FrontAndTiers(ChannelState* const* channel, const RampedStages<M>* const* ramped,
+                          NetworkPlan* const* plan, SectionChains* const* chains, SmootherInput& smoother,
+                          float (*col)[kMaxRunTicks], float (*early)[kMaxRunTicks], float (*decayIn)[kMaxRunTicks],
+                          float (*y)[kMaxRunTicks], int ticks) {
+    // With four lanes the first tier steps its own chains; with eight, the
+    // diffusers' group takes them (GroupChains).
+    constexpr bool kFirstChains = kLanes == 4;
+    constexpr int kSecondTier = kReflectionCombs - kFirstTierCombs;
+    FrontAlong<M> front(channel, ramped, smoother, col, ticks);
+
+    DelayLine* firstCombs[2] = {channel[0]->refComb, channel[1]->refComb};
+    float (*firstRows[2])[kMaxRunTicks] = {chains[0]->scratch, chains[1]->scratch};
+    PlanGroup* firstGroups[2] = {nullptr, nullptr};
+    for (int c = 0; c < 2 && kFirstChains; ++c) firstGroups[c] = &plan[c]->group[plan[c]->firstInLoop];
+    const float firstTail[2] = {channel[0]->colorDirectGain, channel[1]->colorDirectGain};
+    const float* colIn[2] = {col[0], col[1]};
+    float* earlyOut[2] = {early[0], early[1]};
+    TierSteps<2, kFirstTierCombs, false, kFirstChains> first(firstCombs, firstRows, firstGroups, firstTail, colIn,
+                                                             earlyOut, ticks);
+
+    DelayLine* secondCombs[2] = {channel[0]->refComb + kFirstTierCombs, channel[1]->refComb + kFirstTierCombs};
+    PlanGroup* secondGroups[2] = {&plan[0]->group[plan[0]->secondInLoop], &plan[1]->group[plan[1]->secondInLoop]};
+    const float secondTail[2] = {channel[0]->earlyDirectGain, channel[1]->earlyDirectGain};
+    const float* earlyIn[2] = {early[0], early[1]};
+    float* decayOut[2] = {decayIn[0], decayIn[1]};
+    TierSteps<2, kSecondTier, true, true> second(secondCombs, nullptr, secondGroups, secondTail, earlyIn, decayOut,
+                                                 ticks);
+    DecayAlong<M> decay(channel, ramped, decayIn, y, ticks);
+
+    // Whole steps, all before the last tick without its held sample (at
+    // least one: the run has kMinRunTicks ticks or more).
+    const int steps = (ticks < front.pairs ? ticks : front.pairs) / kLaneTicks;
+    auto tiers = [&](int j) {
+        const int t = j * kLaneTicks;
+        for (int c = 0; c < 2; ++c) first.Step(c, t);
+        for (int c = 0; c < 2; ++c) {
+            second.Step(c, t);
+            decay(c, t, t + kLaneTicks);
+        }
+    };
+    front.Step(0);
+    for (int j = 1; j < steps; ++j) {
+        front.Step(j * kLaneTicks);
+        tiers(j - 1);
+    }
+    tiers(steps - 1);
+
+    // The ticks after the last whole step, stage after stage.
+    const int from = steps * kLaneTicks;
+    front(from, ticks);
+    for (int c = 0; c < 2; ++c) first.Rest(c, from, ticks);
+    for (int c = 0; c < 2; ++c) {
+        second.Rest(c, from, ticks);
+        if (from < ticks) decay(c, from, ticks);
+    }
+    front.Finish(smoother, ticks);
+    decay.Finish(ticks);
+}
+
+// 1 when both channels' fronts and tiers can run in one pass
+// (FrontAndTiers): a long run on the stored values, the input smoothers in
+// the loop of one-sample colour filters (FrontFuses), both tiers fused in
+// both plans, the second stepping its own chains and the first doing so
+// exactly where vectors hold four lanes, and one-sample decay combs.
+template <typename M>
+inline bool OneFrontAndTiersPass(NetworkPlan* const* plan, bool smoother, bool decaysOneBehind, int ticks) {
+    if (!M::kConstant || kLanes == 1 || !smoother || !decaysOneBehind || ticks < kMinRunTicks) return false;
+    for (int c = 0; c < 2; ++c) {
+        const NetworkPlan& p = *plan[c];
+        if (!p.fuseFirst || (p.firstInLoop >= 0) != (kLanes == 4) || !p.fuseSecond || p.secondInLoop < 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace network
 
 // Both channels' networks over `ticks` ticks (as RunNetwork runs each).
@@ -315,63 +633,70 @@ bool RunNetworkPair(ChannelState* const* channel, const RampedStages<M>* const* 
     float decayIn[2][kMaxRunTicks];
     float scratch[kMaxRunTicks];
 
-    if (smoother) {
-        FrontPair(channel, ramped, *smoother, col, ticks);
-    } else {
-        const float* d[2];
-        for (int k = 0; k < 2; ++k) d[k] = PreDelayStage(channel[k]->preDelayLine, v[k], delayed[k], ticks);
-        NIMBO_MARK(kMarkPreDelay);
-        if (OneBehind(channel[0]->colorLine) && OneBehind(channel[1]->colorLine))
-            ColourPair(channel, ramped, d, col, ticks);
-        else
-            for (int k = 0; k < 2; ++k) Colour(channel[k]->colorLine, ramped[k]->color, d[k], col[k], scratch, ticks);
-    }
-    NIMBO_MARK(kMarkColour);
-    const float* colIn[2] = {col[0], col[1]};
-    float* earlyOut[2] = {early[0], early[1]};
-    if (M::kConstant && plan[0]->fuseFirst && plan[1]->fuseFirst && plan[0]->firstInLoop >= 0 &&
-        plan[1]->firstInLoop >= 0) {
-        DelayLine* combs[2] = {channel[0]->refComb, channel[1]->refComb};
-        PlanGroup* groups[2] = {&plan[0]->group[plan[0]->firstInLoop], &plan[1]->group[plan[1]->firstInLoop]};
-        const float tail[2] = {channel[0]->colorDirectGain, channel[1]->colorDirectGain};
-        NothingAfter nothing;
-        FusedTiers<2, kFirstTierCombs, false, true>(combs, nullptr, groups, tail, colIn, earlyOut, ticks, nothing);
-    } else {
-        for (int k = 0; k < 2; ++k)
-            FirstTier(channel[k], *ramped[k], plan[k], chains[k], col[k], early[k], scratch, ticks);
-    }
-    NIMBO_MARK(kMarkFirstTier);
-    const float* earlyIn[2] = {early[0], early[1]};
-    float* decayOut[2] = {decayIn[0], decayIn[1]};
     const bool decaysOneBehind = OneBehind(channel[0]->decayComb) && OneBehind(channel[1]->decayComb) &&
                                  !plan[0]->chain[kPlanDecayStage] && !plan[1]->chain[kPlanDecayStage];
-    bool decayDone = false;
-    if (plan[0]->fuseSecond && plan[1]->fuseSecond && plan[0]->secondInLoop >= 0 && plan[1]->secondInLoop >= 0) {
-        DelayLine* combs[2] = {channel[0]->refComb + kFirstTierCombs, channel[1]->refComb + kFirstTierCombs};
-        PlanGroup* groups[2] = {&plan[0]->group[plan[0]->secondInLoop], &plan[1]->group[plan[1]->secondInLoop]};
-        const float tail[2] = {channel[0]->earlyDirectGain, channel[1]->earlyDirectGain};
-        constexpr int kSecondTier = kReflectionCombs - kFirstTierCombs;
-        if (decaysOneBehind && ticks >= kMinRunTicks) {  // (in short runs, stepping apart costs less)
-            DecayAlong<M> decay(channel, ramped, decayIn, y, ticks);
-            FusedTiers<2, kSecondTier, true, true>(combs, nullptr, groups, tail, earlyIn, decayOut, ticks, decay);
-            decay.Finish(ticks);
-            decayDone = true;
-        } else {
-            NothingAfter nothing;
-            FusedTiers<2, kSecondTier, true, true>(combs, nullptr, groups, tail, earlyIn, decayOut, ticks, nothing);
-        }
+    if (OneFrontAndTiersPass<M>(plan, smoother != nullptr, decaysOneBehind, ticks)) {
+        FrontAndTiers(channel, ramped, plan, chains, *smoother, col, early, decayIn, y, ticks);
+        NIMBO_MARK(kMarkDecay);  // (the pass counts as the decay comb's)
     } else {
-        for (int k = 0; k < 2; ++k) SecondTier(channel[k], plan[k], chains[k], early[k], decayIn[k], scratch, ticks);
+        if (smoother) {
+            FrontPair(channel, ramped, *smoother, col, ticks);
+        } else {
+            const float* d[2];
+            for (int k = 0; k < 2; ++k) d[k] = PreDelayStage(channel[k]->preDelayLine, v[k], delayed[k], ticks);
+            NIMBO_MARK(kMarkPreDelay);
+            if (OneBehind(channel[0]->colorLine) && OneBehind(channel[1]->colorLine))
+                ColourPair(channel, ramped, d, col, ticks);
+            else
+                for (int k = 0; k < 2; ++k)
+                    Colour(channel[k]->colorLine, ramped[k]->color, d[k], col[k], scratch, ticks);
+        }
+        NIMBO_MARK(kMarkColour);
+        const float* colIn[2] = {col[0], col[1]};
+        float* earlyOut[2] = {early[0], early[1]};
+        if (M::kConstant && plan[0]->fuseFirst && plan[1]->fuseFirst && plan[0]->firstInLoop >= 0 &&
+            plan[1]->firstInLoop >= 0) {
+            DelayLine* combs[2] = {channel[0]->refComb, channel[1]->refComb};
+            PlanGroup* groups[2] = {&plan[0]->group[plan[0]->firstInLoop], &plan[1]->group[plan[1]->firstInLoop]};
+            const float tail[2] = {channel[0]->colorDirectGain, channel[1]->colorDirectGain};
+            NothingAfter nothing;
+            FusedTiers<2, kFirstTierCombs, false, true>(combs, nullptr, groups, tail, colIn, earlyOut, ticks, nothing);
+        } else {
+            for (int k = 0; k < 2; ++k)
+                FirstTier(channel[k], *ramped[k], plan[k], chains[k], col[k], early[k], scratch, ticks);
+        }
+        NIMBO_MARK(kMarkFirstTier);
+        const float* earlyIn[2] = {early[0], early[1]};
+        float* decayOut[2] = {decayIn[0], decayIn[1]};
+        bool decayDone = false;
+        if (plan[0]->fuseSecond && plan[1]->fuseSecond && plan[0]->secondInLoop >= 0 && plan[1]->secondInLoop >= 0) {
+            DelayLine* combs[2] = {channel[0]->refComb + kFirstTierCombs, channel[1]->refComb + kFirstTierCombs};
+            PlanGroup* groups[2] = {&plan[0]->group[plan[0]->secondInLoop], &plan[1]->group[plan[1]->secondInLoop]};
+            const float tail[2] = {channel[0]->earlyDirectGain, channel[1]->earlyDirectGain};
+            constexpr int kSecondTier = kReflectionCombs - kFirstTierCombs;
+            if (decaysOneBehind && ticks >= kMinRunTicks) {  // (in short runs, stepping apart costs less)
+                DecayAlong<M> decay(channel, ramped, decayIn, y, ticks);
+                FusedTiers<2, kSecondTier, true, true>(combs, nullptr, groups, tail, earlyIn, decayOut, ticks, decay);
+                decay.Finish(ticks);
+                decayDone = true;
+            } else {
+                NothingAfter nothing;
+                FusedTiers<2, kSecondTier, true, true>(combs, nullptr, groups, tail, earlyIn, decayOut, ticks, nothing);
+            }
+        } else {
+            for (int k = 0; k < 2; ++k)
+                SecondTier(channel[k], plan[k], chains[k], early[k], decayIn[k], scratch, ticks);
+        }
+        NIMBO_MARK(kMarkSecondTier);
+        if (decayDone) {
+        } else if (decaysOneBehind)
+            DecayPair(channel, ramped, decayIn, y, ticks);
+        else
+            for (int k = 0; k < 2; ++k)
+                Comb<false>(channel[k]->decayComb, ramped[k]->decay, decayIn[k], y[k], scratch, ticks,
+                            ChainInput(*plan[k], chains[k], kPlanDecayStage));
+        NIMBO_MARK(kMarkDecay);
     }
-    NIMBO_MARK(kMarkSecondTier);
-    if (decayDone) {
-    } else if (decaysOneBehind)
-        DecayPair(channel, ramped, decayIn, y, ticks);
-    else
-        for (int k = 0; k < 2; ++k)
-            Comb<false>(channel[k]->decayComb, ramped[k]->decay, decayIn[k], y[k], scratch, ticks,
-                        ChainInput(*plan[k], chains[k], kPlanDecayStage));
-    NIMBO_MARK(kMarkDecay);
     NothingAfter nothing;
     const bool fused = after ? DiffuserPair(channel, plan, chains, y, ticks, *after)
                              : DiffuserPair(channel, plan, chains, y, ticks, nothing);
