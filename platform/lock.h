@@ -1,17 +1,16 @@
 // The one lock primitive of the plug-in, held only for short copies and flag
 // changes. One word: 0 free, 1 held, 2 held and a thread may be asleep on it.
-// Taking a free lock is one atomic compare-exchange; letting go of it, when no thread
-// waits, one atomic store (both inline here), so the block process's two
-// holds per call cost two read-modify-write operations in all. A thread
-// that finds the lock held spins a moment, then sleeps on the word until the
-// holder lets go (a futex on Linux, WaitOnAddress on Windows where the
-// system has it), so a waiter of any priority lets the holder run.
+// Taking a free lock is one atomic compare-exchange, letting go of it one
+// atomic exchange (both inline here). The exchange also reads whether a
+// thread may sleep on the word, so no waiter's mark is lost between a look
+// and a store. A thread that finds the lock held spins a moment, then sleeps
+// on the word until the holder lets go (a futex on Linux, WaitOnAddress on
+// Windows where the system has it), so a waiter of any priority lets the
+// holder run; each sleep is bounded (a millisecond) all the same.
 //
-// Letting go touches the lock's memory last with the store or exchange that
-// frees it (a wake names only its address): the thread that takes the lock
-// next may destroy it at once. A waiter that marks the lock between the
-// holder's look and its store is caught by the sleep's check of the word,
-// or, at worst, wakes by itself after a millisecond.
+// Letting go touches the lock's memory last with the exchange that frees it
+// (a wake names only its address): the thread that takes the lock next may
+// destroy it at once.
 #pragma once
 #include <cstdint>
 
@@ -38,10 +37,6 @@ inline void LockEnter(PlatformLock* lock) {
 
 inline void LockLeave(PlatformLock* lock) {
     int32_t* const word = &lock->state;
-    if (__atomic_load_n(word, __ATOMIC_RELAXED) == 1) {
-        __atomic_store_n(word, 0, __ATOMIC_RELEASE);
-        return;
-    }
     if (__atomic_exchange_n(word, 0, __ATOMIC_RELEASE) == 2) LockWakeWaiter(word);
 }
 
