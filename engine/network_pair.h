@@ -99,7 +99,9 @@ inline bool FrontFuses(ChannelState* const* channel, int ticks) {
 // in one loop, so that the four chains overlap: each tick's input v goes
 // into the pre-delay line, then the tick's read d (which, the input going
 // straight into the line, sees what writing the whole run first would
-// show) into the colour filter; col as ColourPair gives it.
+// show) into the colour filter; col as ColourPair gives it. (It keeps its
+// own loop, as FrontAlong below steps the same chains: built on FrontAlong,
+// a block of 16 frames took 1.12x the time on the baseline path.)
 template <typename M>
 inline void FrontPair(ChannelState* const* channel, const RampedStages<M>* const* ramped, SmootherInput& in,
                       float (*col)[kMaxRunTicks], int ticks) {

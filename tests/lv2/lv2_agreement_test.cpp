@@ -114,14 +114,6 @@ protected:
 
 Lv2World AgreementTest::world;
 
-long FirstDifference(const Stereo& a, const Stereo& b) {
-    if (a.left.size() != b.left.size()) return 0;
-    for (size_t i = 0; i < a.left.size(); ++i)
-        if (std::memcmp(&a.left[i], &b.left[i], 4) != 0 || std::memcmp(&a.right[i], &b.right[i], 4) != 0)
-            return static_cast<long>(i);
-    return -1;
-}
-
 int IsPolarity(uint32_t port) { return kPorts[port].kind == kKindPolarity; }
 
 // Every channel control shows its field of the record: the value the host

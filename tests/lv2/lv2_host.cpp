@@ -252,3 +252,11 @@ PresetRecord FactoryRecord(int number) {
     BuildFactoryRecord(FactoryEntry(number), &record);
     return record;
 }
+
+long FirstDifference(const Stereo& a, const Stereo& b) {
+    if (a.left.size() != b.left.size()) return 0;
+    for (size_t i = 0; i < a.left.size(); ++i)
+        if (std::memcmp(&a.left[i], &b.left[i], 4) != 0 || std::memcmp(&a.right[i], &b.right[i], 4) != 0)
+            return static_cast<long>(i);
+    return -1;
+}

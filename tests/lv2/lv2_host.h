@@ -75,3 +75,7 @@ Stereo RenderVst(const PresetRecord& record, double sampleRate, int block, const
                  const PresetRecord* later = nullptr, size_t laterAt = 0);
 
 PresetRecord FactoryRecord(int number);
+
+// Index of the first frame where the two renders differ to the bit, -1 when
+// none does (0 when their lengths differ).
+long FirstDifference(const Stereo& a, const Stereo& b);

@@ -57,15 +57,6 @@ protected:
 
 Lv2World RenderTest::world;
 
-// Index of the first sample where the two renders differ, or -1.
-long FirstDifference(const Stereo& a, const Stereo& b) {
-    if (a.left.size() != b.left.size()) return 0;
-    for (size_t i = 0; i < a.left.size(); ++i)
-        if (std::memcmp(&a.left[i], &b.left[i], 4) != 0 || std::memcmp(&a.right[i], &b.right[i], 4) != 0)
-            return static_cast<long>(i);
-    return -1;
-}
-
 // The signal rendered with `move` made at frame `at`.
 template <class MoveFunction>
 Stereo RenderWithMove(Lv2Session* session, const Stereo& signal, size_t at, MoveFunction move) {
