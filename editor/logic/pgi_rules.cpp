@@ -6,8 +6,6 @@ PgiLevelShown PgiShowLevel(FieldBits stored) {
     return {magnitude, 0.0f, 1.0f};
 }
 
-PgiLevelShown PgiShowLevel(float stored) { return PgiShowLevel(FieldBitsOf(stored)); }
-
 FieldBits PgiToggledLevel(FieldBits stored, float toggleValue, float* sign) {
     const int on = toggleValue == 1.0f;
     if (sign) *sign = on ? -1.0f : 1.0f;

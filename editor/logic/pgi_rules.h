@@ -19,7 +19,6 @@ struct PgiLevelShown {
     float sign;
 };
 PgiLevelShown PgiShowLevel(FieldBits stored);
-PgiLevelShown PgiShowLevel(float stored);
 
 // The level a toggle change stores for the stored level s: exactly 1.0 turns
 // the polarity on (-|s|, so 0 becomes minus zero), anything else off (|s|).

@@ -15,7 +15,7 @@ TEST(PgiRules, AStoredLevelShowsAsMagnitudeToggleAndSign) {
         {-0.0f, 0.0f, 0.0f, 1.0f},  {-7.0f, 7.0f, 1.0f, -1.0f},   {1e-30f, 1e-30f, 0.0f, 1.0f},
     };
     for (const auto& c : cases) {
-        PgiLevelShown shown = PgiShowLevel(c.stored);
+        PgiLevelShown shown = PgiShowLevel(FieldBitsOf(c.stored));
         EXPECT_EQ(shown.magnitude, c.magnitude) << c.stored;
         EXPECT_EQ(shown.toggle, c.toggle) << c.stored;
         EXPECT_EQ(shown.sign, c.sign) << c.stored;
@@ -47,8 +47,8 @@ TEST(PgiRules, ToggleFlipsOnlyTheSignAndTurnsZeroIntoMinusZero) {
     EXPECT_TRUE(std::signbit(minusZero));
     EXPECT_EQ(sign, -1.0f);
     // The next refresh finds minus zero not below zero: the toggle shows off.
-    EXPECT_EQ(PgiShowLevel(minusZero).toggle, 0.0f);
-    EXPECT_EQ(PgiShowLevel(minusZero).sign, 1.0f);
+    EXPECT_EQ(PgiShowLevel(FieldBitsOf(minusZero)).toggle, 0.0f);
+    EXPECT_EQ(PgiShowLevel(FieldBitsOf(minusZero)).sign, 1.0f);
 }
 
 // A NaN is not below zero, whatever its sign bit: the toggle shows off and
