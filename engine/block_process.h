@@ -33,7 +33,7 @@ inline PairProcess ChosenPairProcess() {
     return ProcessPairBaseline;
 }
 
-// The channel process and the output check where the block overwrites what
+// The channel process and its output check where the block overwrites what
 // a recovery needs (the host's samples when accumulating, the input when
 // processing in place): those are kept aside first, piece by piece.
 void ProcessChannelInPieces(ChannelProcess process, ChannelState* channel, const float* oldValues, const float* in,
@@ -45,16 +45,16 @@ void ProcessChannelInPieces(ChannelProcess process, ChannelState* channel, const
 void RecoverChannel(ChannelState* channel, const float* oldValues, const float* in, const float* base, float* out,
                     int32_t count);
 
-// The channel process, then one check of what the block wrote: a value that
-// is not a finite number silences the channel's memory and leaves the block
-// with its dry path alone; the next block plays on from silence.
+// The channel process with its check of what the block wrote (made as each
+// sample is written): a value that is not a finite number silences the
+// channel's memory and leaves the block with its dry path alone; the next
+// block plays on from silence.
 template <bool Accumulate>
 __attribute__((always_inline)) inline void ProcessChannelChecked(ChannelProcess process, ChannelState* channel,
                                                                  const float* oldValues, const float* in, float* out,
                                                                  int32_t count) {
     if (!Accumulate && in != out) {
-        process(channel, oldValues, in, out, count, 0);
-        if (!SamplesAreFinite(out, count)) RecoverChannel(channel, oldValues, in, nullptr, out, count);
+        if (process(channel, oldValues, in, out, count, 0)) RecoverChannel(channel, oldValues, in, nullptr, out, count);
         return;
     }
     ProcessChannelInPieces(process, channel, oldValues, in, out, count, Accumulate);
@@ -72,9 +72,9 @@ __attribute__((always_inline)) inline void ProcessPairChecked(PairProcess proces
                                                               const float* const* oldValues, const float* const* in,
                                                               float* const* out, int32_t count) {
     if (!Accumulate && in[0] != out[0]) {
-        process(channel, oldValues, in, out, count, 0);
+        const int broken = process(channel, oldValues, in, out, count, 0);
         for (int k = 0; k < 2; ++k)
-            if (!SamplesAreFinite(out[k], count)) RecoverChannel(channel[k], oldValues[k], in[k], nullptr, out[k], count);
+            if (broken >> k & 1) RecoverChannel(channel[k], oldValues[k], in[k], nullptr, out[k], count);
         return;
     }
     ProcessPairInPieces(process, channel, oldValues, in, out, count, Accumulate);
