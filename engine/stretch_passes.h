@@ -17,6 +17,9 @@
 #include <cstdint>
 #include <cstring>
 #include "engine/channel_state.h"
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -39,6 +42,24 @@ inline int32_t NotFinite(float value) {
     int32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return (bits & kMagnitude) > kLargestFinite;
+}
+
+// Not 0 when a lane of flags (each 0 or all bits set) is set: the lanes' sign
+// bits in one mask.
+inline int32_t AnyLane(GroupBits flags) {
+#if defined(__AVX__)
+    __m256 lanes;
+    std::memcpy(&lanes, &flags, sizeof lanes);
+    return _mm256_movemask_ps(lanes);
+#elif defined(__SSE2__)
+    __m128 lanes;
+    std::memcpy(&lanes, &flags, sizeof lanes);
+    return _mm_movemask_ps(lanes);
+#else
+    int32_t any = 0;
+    for (int k = 0; k < kGroup; ++k) any |= flags[k];
+    return any;
+#endif
 }
 
 // x[j] = in[j] + 1e-30 for j < samples.
@@ -84,8 +105,7 @@ template <bool Accumulate, typename Mix>
         std::memcpy(&bits, &result, sizeof bits);
         broken |= (bits & kMagnitude) > kLargestFinite;
     }
-    int32_t any = 0;
-    for (int k = 0; k < kGroup; ++k) any |= broken[k];
+    int32_t any = AnyLane(broken);
     for (; j < samples; ++j) {
         float result = x[j] * mix.Dry(j) + smoothed[j];
         if (Accumulate) result = out[j] + result;
