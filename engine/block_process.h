@@ -101,9 +101,9 @@ inline bool PairInLockstep(const float* inL, const float* inR, const float* outL
 // Processes `frames` samples of the left channel (channel[0], inL into outL)
 // and, unless channels is 1 or inR or outR is none, of the right one
 // (channel[1]), through the channel process of the chosen code path, each
-// followed by the output check (engine/output_guard.h): a block that would
-// hold a value that is not a finite number silences that channel's memory and
-// keeps its dry path alone. Accumulate adds to what the outputs hold;
+// with the output check (made as the samples are written; recovery in
+// engine/output_guard.h): a block that would hold a value that is not a
+// finite number silences that channel's memory and keeps its dry path alone. Accumulate adds to what the outputs hold;
 // otherwise they are overwritten. An input may be its channel's output.
 // Both channels run in lockstep (the pair process) unless PairInLockstep
 // says the buffers ask for one channel after the other.

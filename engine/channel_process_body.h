@@ -188,8 +188,8 @@ inline bool RunNetworks(StretchChannel<Mix, M> (&c)[2], network::SmootherInput* 
 // the same phase, in lockstep: smoother, network, hold, smoother, mix. Only
 // the two smoothers are serial, and their loops do nothing else but the wet
 // product: the guard and the mix with its output check are separate passes
-// in vectors (stretch_passes.h). With two channels, each smoother's loop carries both
-// channels' chains, which the processor overlaps. Each smoother carries its
+// in vectors (stretch_passes.h). With two channels, each smoother's loop
+// carries both channels' chains, which the processor overlaps. Each smoother carries its
 // half, 0.5 x memory, which is both the next sample's feedback and what
 // leaves it. A channel's input is read in full before its first output is
 // written, so its in and out may be the same buffer.
@@ -538,7 +538,8 @@ int ProcessPairIn(ChannelState* const* channel, const float* const* oldValues, c
     for (int k = 0; k < 2; ++k) byChannel = byChannel || (!channel[k]->plan.valid && !ChannelHasLines(channel[k]));
     int32_t broken[2] = {0, 0};
     if (byChannel) {
-        for (int k = 0; k < 2; ++k) broken[k] = ProcessChannelIn<Accumulate>(channel[k], oldValues[k], in[k], out[k], count);
+        for (int k = 0; k < 2; ++k)
+            broken[k] = ProcessChannelIn<Accumulate>(channel[k], oldValues[k], in[k], out[k], count);
         return broken[0] | broken[1] << 1;
     }
     const int32_t ramped = oldValues[0] ? std::min<int32_t>(count, kRampLength) : 0;
