@@ -3,10 +3,9 @@
 // output mix (dry path plus smoothed wet path) with the output check on
 // what it writes. Each runs in groups of samples, one vector each (eight
 // samples on the AVX2 path, four on the baseline), then the few samples
-// left one at a time, so
-// that a stretch of 16 samples costs its groups and little more: no
-// unrolled prologue, no overlap test (the scratch rows are the stretch's
-// own, and in and out meet only sample by sample).
+// left one at a time, so that a stretch of 16 samples costs its groups and
+// little more: no unrolled prologue, no overlap test (the scratch rows are
+// the stretch's own, and in and out meet only sample by sample).
 //
 // Every group computes what the single samples compute, operation by
 // operation, with the same rounding: the output does not depend on where
