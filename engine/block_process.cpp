@@ -36,8 +36,7 @@ void ProcessChannelInPieces(ChannelProcess process, ChannelState* channel, const
         int32_t piece = std::min<int32_t>(count - done, kGuardPiece);
         const float* pieceOld = done == 0 ? oldValues : nullptr;
         std::copy(out + done, out + done + piece, kept);
-        process(channel, pieceOld, in + done, out + done, piece, accumulate);
-        if (!SamplesAreFinite(out + done, piece))
+        if (process(channel, pieceOld, in + done, out + done, piece, accumulate))
             RecoverChannel(channel, pieceOld, inPlace ? kept : in + done, accumulate ? kept : nullptr, out + done,
                            piece);
         done += piece;
@@ -59,9 +58,9 @@ void ProcessPairInPieces(PairProcess process, ChannelState* const* channel, cons
             pieceOut[k] = out[k] + done;
             std::copy(pieceOut[k], pieceOut[k] + piece, kept[k]);
         }
-        process(channel, pieceOld, pieceIn, pieceOut, piece, accumulate);
+        const int broken = process(channel, pieceOld, pieceIn, pieceOut, piece, accumulate);
         for (int k = 0; k < 2; ++k)
-            if (!SamplesAreFinite(pieceOut[k], piece))
+            if (broken >> k & 1)
                 RecoverChannel(channel[k], pieceOld[k], in[k] == out[k] ? kept[k] : pieceIn[k],
                                accumulate ? kept[k] : nullptr, pieceOut[k], piece);
         done += piece;

@@ -33,7 +33,7 @@ inline PairProcess ChosenPairProcess() {
     return ProcessPairBaseline;
 }
 
-// The channel process and the output check where the block overwrites what
+// The channel process and its output check where the block overwrites what
 // a recovery needs (the host's samples when accumulating, the input when
 // processing in place): those are kept aside first, piece by piece.
 void ProcessChannelInPieces(ChannelProcess process, ChannelState* channel, const float* oldValues, const float* in,
@@ -45,16 +45,16 @@ void ProcessChannelInPieces(ChannelProcess process, ChannelState* channel, const
 void RecoverChannel(ChannelState* channel, const float* oldValues, const float* in, const float* base, float* out,
                     int32_t count);
 
-// The channel process, then one check of what the block wrote: a value that
-// is not a finite number silences the channel's memory and leaves the block
-// with its dry path alone; the next block plays on from silence.
+// The channel process with its check of what the block wrote (made as each
+// sample is written): a value that is not a finite number silences the
+// channel's memory and leaves the block with its dry path alone; the next
+// block plays on from silence.
 template <bool Accumulate>
 __attribute__((always_inline)) inline void ProcessChannelChecked(ChannelProcess process, ChannelState* channel,
                                                                  const float* oldValues, const float* in, float* out,
                                                                  int32_t count) {
     if (!Accumulate && in != out) {
-        process(channel, oldValues, in, out, count, 0);
-        if (!SamplesAreFinite(out, count)) RecoverChannel(channel, oldValues, in, nullptr, out, count);
+        if (process(channel, oldValues, in, out, count, 0)) RecoverChannel(channel, oldValues, in, nullptr, out, count);
         return;
     }
     ProcessChannelInPieces(process, channel, oldValues, in, out, count, Accumulate);
@@ -72,9 +72,9 @@ __attribute__((always_inline)) inline void ProcessPairChecked(PairProcess proces
                                                               const float* const* oldValues, const float* const* in,
                                                               float* const* out, int32_t count) {
     if (!Accumulate && in[0] != out[0]) {
-        process(channel, oldValues, in, out, count, 0);
+        const int broken = process(channel, oldValues, in, out, count, 0);
         for (int k = 0; k < 2; ++k)
-            if (!SamplesAreFinite(out[k], count)) RecoverChannel(channel[k], oldValues[k], in[k], nullptr, out[k], count);
+            if (broken >> k & 1) RecoverChannel(channel[k], oldValues[k], in[k], nullptr, out[k], count);
         return;
     }
     ProcessPairInPieces(process, channel, oldValues, in, out, count, Accumulate);
@@ -101,9 +101,9 @@ inline bool PairInLockstep(const float* inL, const float* inR, const float* outL
 // Processes `frames` samples of the left channel (channel[0], inL into outL)
 // and, unless channels is 1 or inR or outR is none, of the right one
 // (channel[1]), through the channel process of the chosen code path, each
-// followed by the output check (engine/output_guard.h): a block that would
-// hold a value that is not a finite number silences that channel's memory and
-// keeps its dry path alone. Accumulate adds to what the outputs hold;
+// with the output check (made as the samples are written; recovery in
+// engine/output_guard.h): a block that would hold a value that is not a
+// finite number silences that channel's memory and keeps its dry path alone. Accumulate adds to what the outputs hold;
 // otherwise they are overwritten. An input may be its channel's output.
 // Both channels run in lockstep (the pair process) unless PairInLockstep
 // says the buffers ask for one channel after the other.

@@ -52,8 +52,9 @@ inline void CaptureValues(const ChannelState& channel, float values[kRampValues]
 // Processes `count` samples of one channel, in into out (added to out when
 // `accumulate` is 1). oldValues are the sixteen values captured at entry when
 // this call ran the coefficient update, otherwise none. in and out may be the
-// same buffer.
-typedef void (*ChannelProcess)(ChannelState* channel, const float* oldValues, const float* in, float* out,
+// same buffer. 1 when a value it wrote into out is not a finite number (the
+// output check, made on every sample as it is written), otherwise 0.
+typedef int (*ChannelProcess)(ChannelState* channel, const float* oldValues, const float* in, float* out,
                                int32_t count, int accumulate);
 
 // Both channels of a block at once, in lockstep where they can be (both
@@ -61,19 +62,21 @@ typedef void (*ChannelProcess)(ChannelState* channel, const float* oldValues, co
 // partner in the other channel); the same output, to the bit, as the
 // channel process run on each. oldValues, in and out hold the left
 // channel's, then the right one's. A channel's in and out may be the same
-// buffer; neither channel's out may overlap the other's in or out.
-typedef void (*PairProcess)(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
+// buffer; neither channel's out may overlap the other's in or out. Bit 0
+// of the result is the left channel's output check, bit 1 the right one's
+// (as ChannelProcess gives it).
+typedef int (*PairProcess)(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
                             float* const* out, int32_t count, int accumulate);
 
 // The baseline path (SSE2).
-void ProcessChannelBaseline(ChannelState* channel, const float* oldValues, const float* in, float* out,
-                            int32_t count, int accumulate);
-void ProcessPairBaseline(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
-                         float* const* out, int32_t count, int accumulate);
+int ProcessChannelBaseline(ChannelState* channel, const float* oldValues, const float* in, float* out,
+                           int32_t count, int accumulate);
+int ProcessPairBaseline(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
+                        float* const* out, int32_t count, int accumulate);
 
 // The AVX2 path; present when the build has it (NIMBO_HAVE_AVX2_PATH), run
 // only when the processor check allows it.
-void ProcessChannelAvx2(ChannelState* channel, const float* oldValues, const float* in, float* out, int32_t count,
-                        int accumulate);
-void ProcessPairAvx2(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
-                     float* const* out, int32_t count, int accumulate);
+int ProcessChannelAvx2(ChannelState* channel, const float* oldValues, const float* in, float* out, int32_t count,
+                       int accumulate);
+int ProcessPairAvx2(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
+                    float* const* out, int32_t count, int accumulate);

@@ -11,6 +11,7 @@
 #include "engine/coefficients.h"
 #include "engine/network.h"
 #include "engine/network_pair.h"
+#include "engine/stretch_passes.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ struct TickRamp {
 inline float Guarded(float x) { return x + kDenormalGuard; }
 
 // One channel's part of a stretch: its state, dry and wet gains, stage
-// multipliers, plan and chain rows, and where its samples come from and go.
+// multipliers, plan and chain rows, where its samples come from and go, and
+// the output check's flag (set when the stretch wrote a value that is not a
+// finite number; never cleared).
 template <typename Mix, typename M>
 struct StretchChannel {
     ChannelState* channel;
@@ -64,6 +67,7 @@ struct StretchChannel {
     SectionChains* chains;
     const float* in;
     float* out;
+    int32_t* broken;
 };
 
 // The wet gain, the hold and the output smoother of a stretch's channels,
@@ -182,10 +186,10 @@ inline bool RunNetworks(StretchChannel<Mix, M> (&c)[2], network::SmootherInput* 
 
 // Samples of one stretch (at most 2 x kMaxRunTicks + 1) of C channels with
 // the same phase, in lockstep: smoother, network, hold, smoother, mix. Only
-// the two smoothers are serial, and their loops do nothing else: the guard,
-// the wet and dry products and the final sums are separate passes the
-// compiler vectorises. With two channels, each smoother's loop carries both
-// channels' chains, which the processor overlaps. Each smoother carries its
+// the two smoothers are serial, and their loops do nothing else but the wet
+// product: the guard and the mix with its output check are separate passes
+// in vectors (stretch_passes.h). With two channels, each smoother's loop
+// carries both channels' chains, which the processor overlaps. Each smoother carries its
 // half, 0.5 x memory, which is both the next sample's feedback and what
 // leaves it. A channel's input is read in full before its first output is
 // written, so its in and out may be the same buffer.
@@ -194,12 +198,7 @@ template <int C, bool Accumulate, typename Mix, typename M>
 int RunStretch(StretchChannel<Mix, M> (&c)[C], int samples) {
     NIMBO_MARK(kMarkOutside);
     float x[C][2 * kMaxRunTicks + 1];  // the guarded input
-    for (int k = 0; k < C; ++k) {
-        const float* in = c[k].in;
-        float* xk = x[k];
-#pragma GCC unroll 4
-        for (int j = 0; j < samples; ++j) xk[j] = Guarded(in[j]);
-    }
+    for (int k = 0; k < C; ++k) passes::Guard(c[k].in, x[k], samples);
     NIMBO_MARK(kMarkGuard);
 
     // Input smoother; every sample with phase 0 gives one tick's input v,
@@ -295,19 +294,12 @@ int RunStretch(StretchChannel<Mix, M> (&c)[C], int samples) {
             outSmooth[k] = along.outSmooth[k];
         }
     } else {
-        if (ticks > 0) {
-            for (int k = 0; k < C; ++k) {
-                float* h = held[k];
-#pragma GCC unroll 4
-                for (int t = 0; t < ticks; ++t) h[t] = h[t] * c[k].mix.Wet(first + 2 * t);
-            }
-        }
         float* sp = &smoothed[0][first];
 #pragma GCC unroll 4
         for (int t = 0; t < pairs; ++t, sp += 2) {
             for (int k = 0; k < C; ++k) {
                 float* sk = sp + k * (2 * kMaxRunTicks + 1);
-                hold[k] = held[k][t];
+                hold[k] = held[k][t] * c[k].mix.Wet(first + 2 * t);
                 outSmooth[k] = hold[k] + half[k];
                 half[k] = 0.5f * outSmooth[k];
                 sk[0] = half[k];
@@ -318,7 +310,7 @@ int RunStretch(StretchChannel<Mix, M> (&c)[C], int samples) {
         }
         for (int k = 0; k < C; ++k) {
             if (ticks > pairs) {
-                hold[k] = held[k][pairs];
+                hold[k] = held[k][pairs] * c[k].mix.Wet(first + 2 * pairs);
                 outSmooth[k] = hold[k] + half[k];
                 half[k] = 0.5f * outSmooth[k];
                 sp[k * (2 * kMaxRunTicks + 1)] = half[k];
@@ -333,18 +325,9 @@ int RunStretch(StretchChannel<Mix, M> (&c)[C], int samples) {
     }
     NIMBO_MARK(kMarkHold);
 
-    // The dry path and the smoothed wet path into the output.
-    for (int k = 0; k < C; ++k) {
-        const float* xk = x[k];
-        const float* sk = smoothed[k];
-        float* out = c[k].out;
-        const Mix& mix = c[k].mix;
-#pragma GCC unroll 4
-        for (int j = 0; j < samples; ++j) {
-            float result = xk[j] * mix.Dry(j) + sk[j];
-            out[j] = Accumulate ? out[j] + result : result;
-        }
-    }
+    // The dry path and the smoothed wet path into the output, checked.
+    for (int k = 0; k < C; ++k)
+        *c[k].broken |= passes::MixChecked<Accumulate>(x[k], smoothed[k], c[k].mix, c[k].out, samples);
     NIMBO_MARK(kMarkMix);
     return ticks;
 }
@@ -381,9 +364,10 @@ void WrapPositions(ChannelState* channel) {
 // line's end and no run is longer than the plan's cap; positions are wrapped
 // only when the room before the nearest end (kept in the channel's plan
 // from call to call) is used up.
+// Sets *broken when a value written is not a finite number.
 template <bool Accumulate, typename Mix, typename M, typename StretchStart>
 void RunSection(ChannelState* channel, const Mix& mix, const RampedStages<M>& stages, NetworkPlan* plan,
-                const float* in, float* out, int32_t count, StretchStart stretchStart) {
+                const float* in, float* out, int32_t count, int32_t* broken, StretchStart stretchStart) {
     SectionChains chains;
     int lineRoom = channel->plan.lineRoom > 0 ? channel->plan.lineRoom : LineRoom(*channel);
     int offset = 0;  // the stretch's first sample in the section
@@ -391,7 +375,7 @@ void RunSection(ChannelState* channel, const Mix& mix, const RampedStages<M>& st
         const int room = std::min(lineRoom, plan->cap);
         int samples = static_cast<int>(std::min<int32_t>(count, 2 * room + channel->phase));
         stretchStart(offset, samples);
-        StretchChannel<Mix, M> one[1] = {{channel, mix.From(offset), &stages, plan, &chains, in, out}};
+        StretchChannel<Mix, M> one[1] = {{channel, mix.From(offset), &stages, plan, &chains, in, out, broken}};
         lineRoom -= RunStretch<1, Accumulate>(one, samples);
         if (lineRoom == 0) {
             WrapPositions(channel);
@@ -430,22 +414,24 @@ RampedStages<StoredMultipliers> StoredStages(const ChannelState& channel) {
 }
 
 // A section of samples that uses the stored values, with the channel's
-// kept plan.
+// kept plan; sets *broken as RunSection does.
 template <bool Accumulate>
-void RunStoredSection(ChannelState* channel, const float* in, float* out, int32_t count) {
+void RunStoredSection(ChannelState* channel, const float* in, float* out, int32_t count, int32_t* broken) {
     if (count <= 0) return;
     NetworkPlan* plan = StoredPlan(channel, count);
     StoredMix mix{channel->dryGain, channel->wetGain};
     const RampedStages<StoredMultipliers> stages = StoredStages(*channel);
-    RunSection<Accumulate>(channel, mix, stages, plan, in, out, count, [](int, int) {});
+    RunSection<Accumulate>(channel, mix, stages, plan, in, out, count, broken, [](int, int) {});
 }
 
 // Both channels' sections on the stored values in lockstep (same phase):
 // the stretches end where either channel's room or run cap ends, and each
 // channel wraps its positions when its own room is used up. Where a stretch
-// ends changes no sample.
+// ends changes no sample. Sets broken[k] when a value written for channel k
+// is not a finite number.
 template <bool Accumulate>
-void RunStoredPair(ChannelState* const* channel, const float* const* in, float* const* out, int32_t count) {
+void RunStoredPair(ChannelState* const* channel, const float* const* in, float* const* out, int32_t count,
+                   int32_t* broken) {
     if (count <= 0) return;
     typedef StretchChannel<StoredMix, StoredMultipliers> Part;
     NetworkPlan* plan[2] = {StoredPlan(channel[0], count), StoredPlan(channel[1], count)};
@@ -455,7 +441,7 @@ void RunStoredPair(ChannelState* const* channel, const float* const* in, float* 
     int lineRoom[2];
     for (int k = 0; k < 2; ++k) {
         part[k] = Part{channel[k], StoredMix{channel[k]->dryGain, channel[k]->wetGain}, &stages[k], plan[k], &chains[k],
-                       in[k], out[k]};
+                       in[k], out[k], &broken[k]};
         lineRoom[k] = channel[k]->plan.lineRoom > 0 ? channel[k]->plan.lineRoom : LineRoom(*channel[k]);
     }
     while (count > 0) {
@@ -480,7 +466,8 @@ void RunStoredPair(ChannelState* const* channel, const float* const* in, float* 
 // sample j uses ramp entry j; the network's multipliers of each tick are the
 // entries of the sample on which the tick runs.
 template <bool Accumulate>
-void RunRampSection(ChannelState* channel, const RampTables& ramp, const float* in, float* out, int32_t count) {
+void RunRampSection(ChannelState* channel, const RampTables& ramp, const float* in, float* out, int32_t count,
+                    int32_t* broken) {
     TickRamp tickRamp;
     auto comb = [&tickRamp](int row) {  // gain, coef and norm rows of one comb
         return TickTables{tickRamp.value[row], tickRamp.value[row + 1], tickRamp.value[row + 2]};
@@ -493,7 +480,7 @@ void RunRampSection(ChannelState* channel, const RampTables& ramp, const float* 
     ForgetNetworkPlan(channel);  // (the update that starts a ramp has already)
     NetworkPlan plan;  // for this section alone
     PlanNetwork(channel, false, static_cast<int>(count / 2 + 1), false, &plan);
-    RunSection<Accumulate>(channel, mix, stages, &plan, in, out, count, [&](int offset, int samples) {
+    RunSection<Accumulate>(channel, mix, stages, &plan, in, out, count, broken, [&](int offset, int samples) {
         int ticks = 0;
         for (int j = channel->phase == 1 ? 1 : 0; j < samples; j += 2, ++ticks)
             for (int i = kColorGain; i < kRampValues; ++i) tickRamp.value[i][ticks] = ramp.table[i][offset + j];
@@ -501,53 +488,59 @@ void RunRampSection(ChannelState* channel, const RampTables& ramp, const float* 
     ReturnPlanMemory(channel, plan);
 }
 
-// A channel without lines (after a failed Configure) plays its dry path only.
+// A channel without lines (after a failed Configure) plays its dry path
+// only; 1 when a value written is not a finite number.
 template <bool Accumulate>
-void RunDryOnly(const ChannelState& channel, const RampTables* ramp, const float* in, float* out, int32_t count) {
+int32_t RunDryOnly(const ChannelState& channel, const RampTables* ramp, const float* in, float* out, int32_t count) {
+    int32_t broken = 0;
     for (int32_t j = 0; j < count; ++j) {
         float dry = (ramp && j < kRampLength) ? ramp->table[kDry][j] : channel.dryGain;
         float result = Guarded(in[j]) * dry;
         out[j] = Accumulate ? out[j] + result : result;
+        broken |= passes::NotFinite(out[j]);
     }
+    return broken;
 }
 
+// 1 when a value written is not a finite number.
 template <bool Accumulate>
-void ProcessChannelIn(ChannelState* channel, const float* oldValues, const float* in, float* out, int32_t count) {
+int32_t ProcessChannelIn(ChannelState* channel, const float* oldValues, const float* in, float* out, int32_t count) {
     RampTables ramp;
     if (oldValues) {
         float newValues[kRampValues];
         CaptureValues(*channel, newValues);
         BuildRamp(oldValues, newValues, &ramp);
     }
-    if (!channel->plan.valid && !ChannelHasLines(channel)) {  // a valid plan was made for the lines there are
-        RunDryOnly<Accumulate>(*channel, oldValues ? &ramp : nullptr, in, out, count);
-        return;
-    }
+    if (!channel->plan.valid && !ChannelHasLines(channel))  // a valid plan was made for the lines there are
+        return RunDryOnly<Accumulate>(*channel, oldValues ? &ramp : nullptr, in, out, count);
+    int32_t broken = 0;
     int32_t ramped = oldValues ? std::min<int32_t>(count, kRampLength) : 0;
-    if (ramped > 0) RunRampSection<Accumulate>(channel, ramp, in, out, ramped);
-    RunStoredSection<Accumulate>(channel, in + ramped, out + ramped, count - ramped);
+    if (ramped > 0) RunRampSection<Accumulate>(channel, ramp, in, out, ramped, &broken);
+    RunStoredSection<Accumulate>(channel, in + ramped, out + ramped, count - ramped, &broken);
+    return broken;
 }
 
-inline void ProcessChannelBody(ChannelState* channel, const float* oldValues, const float* in, float* out,
-                               int32_t count, int accumulate) {
-    if (accumulate)
-        ProcessChannelIn<true>(channel, oldValues, in, out, count);
-    else
-        ProcessChannelIn<false>(channel, oldValues, in, out, count);
+inline int ProcessChannelBody(ChannelState* channel, const float* oldValues, const float* in, float* out,
+                              int32_t count, int accumulate) {
+    if (accumulate) return ProcessChannelIn<true>(channel, oldValues, in, out, count);
+    return ProcessChannelIn<false>(channel, oldValues, in, out, count);
 }
 
 // Both channels of a block (see channel_process.h): the ramps after an
 // update channel by channel, then the stored sections in lockstep. Channel
 // by channel instead where a channel has no lines, where only one of them
-// ramps, and, after the ramps, where their phases differ.
+// ramps, and, after the ramps, where their phases differ. Bit k of the
+// result is set when a value written for channel k is not a finite number.
 template <bool Accumulate>
-void ProcessPairIn(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
-                   float* const* out, int32_t count) {
+int ProcessPairIn(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
+                  float* const* out, int32_t count) {
     bool byChannel = (!oldValues[0]) != (!oldValues[1]);
     for (int k = 0; k < 2; ++k) byChannel = byChannel || (!channel[k]->plan.valid && !ChannelHasLines(channel[k]));
+    int32_t broken[2] = {0, 0};
     if (byChannel) {
-        for (int k = 0; k < 2; ++k) ProcessChannelIn<Accumulate>(channel[k], oldValues[k], in[k], out[k], count);
-        return;
+        for (int k = 0; k < 2; ++k)
+            broken[k] = ProcessChannelIn<Accumulate>(channel[k], oldValues[k], in[k], out[k], count);
+        return broken[0] | broken[1] << 1;
     }
     const int32_t ramped = oldValues[0] ? std::min<int32_t>(count, kRampLength) : 0;
     for (int k = 0; k < 2 && ramped > 0; ++k) {
@@ -555,23 +548,23 @@ void ProcessPairIn(ChannelState* const* channel, const float* const* oldValues, 
         float newValues[kRampValues];
         CaptureValues(*channel[k], newValues);
         BuildRamp(oldValues[k], newValues, &ramp);
-        RunRampSection<Accumulate>(channel[k], ramp, in[k], out[k], ramped);
+        RunRampSection<Accumulate>(channel[k], ramp, in[k], out[k], ramped, &broken[k]);
     }
     const float* restIn[2] = {in[0] + ramped, in[1] + ramped};
     float* restOut[2] = {out[0] + ramped, out[1] + ramped};
     if (channel[0]->phase != channel[1]->phase) {
-        for (int k = 0; k < 2; ++k) RunStoredSection<Accumulate>(channel[k], restIn[k], restOut[k], count - ramped);
-        return;
+        for (int k = 0; k < 2; ++k)
+            RunStoredSection<Accumulate>(channel[k], restIn[k], restOut[k], count - ramped, &broken[k]);
+    } else {
+        RunStoredPair<Accumulate>(channel, restIn, restOut, count - ramped, broken);
     }
-    RunStoredPair<Accumulate>(channel, restIn, restOut, count - ramped);
+    return broken[0] | broken[1] << 1;
 }
 
-inline void ProcessPairBody(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
-                            float* const* out, int32_t count, int accumulate) {
-    if (accumulate)
-        ProcessPairIn<true>(channel, oldValues, in, out, count);
-    else
-        ProcessPairIn<false>(channel, oldValues, in, out, count);
+inline int ProcessPairBody(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
+                           float* const* out, int32_t count, int accumulate) {
+    if (accumulate) return ProcessPairIn<true>(channel, oldValues, in, out, count);
+    return ProcessPairIn<false>(channel, oldValues, in, out, count);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include "engine/channel_state.h"
 
-// 1 when every one of the count samples is a finite number. Blocks of 64
+// 1 when every one of the count samples is a finite number: the block
+// process's test, made here over samples already written (the block process
+// itself makes it as it writes them, engine/stretch_passes.h). Blocks of 64
 // samples or more: one vectorised pass of sums in 32 lanes, where a sample
 // that is infinite or not a number makes its lane so, and a lane can overflow
 // only for samples beyond 1e36 or so, which count as broken too. Shorter

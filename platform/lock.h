@@ -1,16 +1,21 @@
 // The one lock primitive of the plug-in, held only for short copies and flag
 // changes. One word: 0 free, 1 held, 2 held and a thread may be asleep on it.
-// Taking a free lock is one atomic compare-exchange, letting go of it one
-// atomic exchange (both inline here). The exchange also reads whether a
-// thread may sleep on the word, so no waiter's mark is lost between a look
-// and a store. A thread that finds the lock held spins a moment, then sleeps
-// on the word until the holder lets go (a futex on Linux, WaitOnAddress on
-// Windows where the system has it), so a waiter of any priority lets the
-// holder run; each sleep is bounded (a millisecond) all the same.
+// Taking a free lock is one atomic compare-exchange; letting go of it is a
+// look at the word and a plain store of 0 while no thread has marked it 2
+// (on x86 an ordinary store already keeps the held section before it), and
+// an atomic exchange and a wake otherwise (all inline here). A thread that
+// finds the lock held spins a moment, then sleeps on the word until the
+// holder lets go (a futex on Linux, WaitOnAddress on Windows where the
+// system has it), so a waiter of any priority lets the holder run. Each
+// sleep is bounded (a millisecond): a waiter that marks the word between
+// the holder's look and its store loses at most that one sleep's wake,
+// never the lock. (The audio thread takes and leaves the lock twice in
+// every block; a second atomic operation on each side cost about 5 % of a
+// block of 16 frames.)
 //
-// Letting go touches the lock's memory last with the exchange that frees it
-// (a wake names only its address): the thread that takes the lock next may
-// destroy it at once.
+// Letting go touches the lock's memory last with the store or the exchange
+// that frees it (a wake names only its address): the thread that takes the
+// lock next may destroy it at once.
 #pragma once
 #include <cstdint>
 
@@ -37,6 +42,10 @@ inline void LockEnter(PlatformLock* lock) {
 
 inline void LockLeave(PlatformLock* lock) {
     int32_t* const word = &lock->state;
+    if (__atomic_load_n(word, __ATOMIC_RELAXED) != 2) {
+        __atomic_store_n(word, 0, __ATOMIC_RELEASE);
+        return;
+    }
     if (__atomic_exchange_n(word, 0, __ATOMIC_RELEASE) == 2) LockWakeWaiter(word);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include "instance/block_protocol.h"
+#include "engine/block_path.h"
 #include "engine/coefficients.h"
 #include "engine/output_guard.h"
 #include "tests/engine/engine_fixture.h"
@@ -274,6 +275,48 @@ TEST(OutputGuard, ABadInputSampleSilencesTheWetPartAndTheReverbStartsAfresh) {
                 ASSERT_EQ(Bits(gotR[j]), Bits(expectedR[j])) << j;
             }
         }
+}
+
+// The check is made as each sample is written, in groups of samples and
+// one by one after the last whole group: a bad sample at either end of a
+// short or a long block, on both paths, with both channels, the left one
+// alone, and right after a record change (the ramp), leaves the block with
+// its dry path alone (0 where the sample was) and the other channel's block
+// untouched by it.
+TEST(OutputGuard, ABadSampleAnywhereInTheBlockIsCaught) {
+    const PresetRecord plate = FactoryRecord(1);
+    const float dry = 0.70794576f + 1e-30f;
+    enum Call { kBoth, kLeftOnly, kAfterRecordChange };
+    const int restore = ActiveBlockPath();
+    for (int path : {kBaselinePath, kAvx2Path}) {
+        if (!SelectBlockPath(path)) continue;
+        for (int frames : {13, 16, 1500})
+            for (int at : {0, frames - 1})
+                for (Call call : {kBoth, kLeftOnly, kAfterRecordChange}) {
+                    SCOPED_TRACE(testing::Message() << "path " << path << " frames " << frames << " at " << at
+                                                    << " call " << call);
+                    BareEngine engine;
+                    CopyInRecord(engine.engine, &plate);
+                    ASSERT_EQ(Configure(engine.engine, 44100.0f, 2), 1);
+                    Clear(engine.engine);
+                    std::vector<float> warm = Noise(4410, 5), warmL, warmR;
+                    RenderBlocks(&engine.engine, warm, &warmL, &warmR);
+                    if (call == kAfterRecordChange) CopyInRecord(engine.engine, &plate);
+
+                    std::vector<float> inL = Noise(frames, 6), inR = Noise(frames, 7);
+                    std::vector<float> outL(frames, 0.25f), outR(frames, 0.25f);
+                    inL[at] = kNaN;
+                    ProcessReplace(&engine.engine, inL.data(), call == kLeftOnly ? nullptr : inR.data(), outL.data(),
+                                   outR.data(), frames);
+                    for (int j = 0; j < frames; ++j) {
+                        // (a record change ramps the dry gain from itself to itself)
+                        ASSERT_EQ(outL[j], j == at ? 0.0f : (inL[j] + 1e-30f) * dry) << j;
+                        if (call == kLeftOnly) ASSERT_EQ(outR[j], 0.25f) << j;
+                        else ASSERT_TRUE(std::isfinite(outR[j]) && outR[j] != (inR[j] + 1e-30f) * dry) << j;
+                    }
+                }
+    }
+    SelectBlockPath(restore);
 }
 
 TEST(OutputGuard, FiniteInputOfAbsurdSizeGivesFiniteOutput) {
