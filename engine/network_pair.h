@@ -573,8 +573,9 @@ inline bool DiffuserPair(ChannelState* const* channel, NetworkPlan* const* plan,
 // The front's whole step from tf (FrontAlong::Step) and the decay combs'
 // whole step from td (both channels), their quads taken in turns, so that
 // the front's chains and the decay combs' wait side by side.
-template <typename M>
-[[gnu::always_inline]] inline void FrontBesideDecay(FrontAlong<M>& front, DecayAlong<M>& decay, int tf, int td) {
+template <typename M, typename Between>
+[[gnu::always_inline]] inline void FrontBesideDecay(FrontAlong<M>& front, DecayAlong<M>& decay, int tf, int td,
+                                                    Between& between) {
 #if defined(__SSE2__)
     if (M::kConstant && front.OneSide(tf) && decay.OneSide(0, td, td + kLaneTicks) &&
         decay.OneSide(1, td, td + kLaneTicks)) {
@@ -586,6 +587,7 @@ template <typename M>
         for (int q = 0; q < kLaneTicks; q += 4) {
             front.Quad(fl, &f0[tf + q], &f1[tf + q], tf + q);
             decay.Quad(dl, d0 + q, d1 + q, td + q);
+            between(q / 4);
         }
         front.SaveLanes(fl);
         decay.SaveLanes(dl);
@@ -594,6 +596,7 @@ template <typename M>
 #endif
     front.Step(tf);
     for (int c = 0; c < 2; ++c) decay(c, td, td + kLaneTicks);
+    for (int q = 0; q < kLaneTicks; q += 4) between(q / 4);
 }
 
 // Both channels' fronts and tiers in one pass over the run's vector steps:
@@ -652,8 +655,20 @@ inline void FrontAndTiers(ChannelState* const* channel, const RampedStages<M>* c
     if (steps > 1) front.Step(kLaneTicks);
     tiers(0);
     for (int j = 2; j < steps; ++j) {
-        FrontBesideDecay(front, decay, j * kLaneTicks, (j - 2) * kLaneTicks);
-        tiers(j - 1);
+        const int t = (j - 1) * kLaneTicks;
+        // With two quads to a step, the first tier after the first quad and
+        // the second after the second, so that the tiers' work fills the
+        // chains' waits; with one, the tiers after it (on the baseline, the
+        // tiers inside the quads' loop cost more).
+        auto between = [&](int quad) {
+            if (kLaneTicks / 4 == 1) return;
+            if (quad == 0)
+                for (int c = 0; c < 2; ++c) first.Step(c, t);
+            else
+                for (int c = 0; c < 2; ++c) second.Step(c, t);
+        };
+        FrontBesideDecay(front, decay, j * kLaneTicks, (j - 2) * kLaneTicks, between);
+        if (kLaneTicks / 4 == 1) tiers(j - 1);
     }
     if (steps > 1) {
         decaySteps(steps - 2);
