@@ -607,7 +607,9 @@ template <typename M, typename Between>
 // order, and a step reads only what earlier stages wrote in the same or
 // earlier steps, so the values are those of FrontPair and the fused tiers
 // one after the other, to the bit. The tiers run one step behind the front,
-// so that a step's tier loads find the front's stores done. For plans where
+// so that a step's tier loads find the front's stores done, and the decay
+// combs two steps behind, in turns with the front (FrontBesideDecay), so that
+// their chains and the front's wait side by side. For plans where
 // OneFrontAndTiersPass says so.
 template <typename M>
 inline void FrontAndTiers(ChannelState* const* channel, const RampedStages<M>* const* ramped,
