@@ -412,9 +412,10 @@ inline void DecayPair(ChannelState* const* channel, const RampedStages<M>* const
 }
 
 // Both channels' decay combs with a delay of one sample stepped along with
-// the second tier that feeds them (FusedTiers' `after`): each channel's
-// ticks as DecayPair steps them, in pieces of one vector step, so that the
-// tier's recursions and the decay combs' overlap.
+// the second tier that feeds them (FusedTiers' `after`; in FrontAndTiers,
+// two steps behind it): each channel's ticks as DecayPair steps them, in
+// pieces of one vector step, so that the tier's recursions (or the front's
+// chains) and the decay combs' overlap.
 template <typename M>
 struct DecayAlong {
     DelayLine* line[2];
@@ -572,7 +573,8 @@ inline bool DiffuserPair(ChannelState* const* channel, NetworkPlan* const* plan,
 
 // The front's whole step from tf (FrontAlong::Step) and the decay combs'
 // whole step from td (both channels), their quads taken in turns, so that
-// the front's chains and the decay combs' wait side by side.
+// the front's chains and the decay combs' wait side by side; between(q)
+// after quad q (work that fills the chains' waits).
 template <typename M, typename Between>
 [[gnu::always_inline]] inline void FrontBesideDecay(FrontAlong<M>& front, DecayAlong<M>& decay, int tf, int td,
                                                     Between& between) {
