@@ -263,6 +263,13 @@ struct FrontAlong {
             const int end = SegmentEnd(first, from, to);
             const OneBehindWrites w0(*line[0], first[0], from), w1(*line[1], first[1], from);
             const int full = end < pairs ? end : pairs;
+#if defined(__SSE2__)
+            if (M::kConstant && full - from >= 4) {  // whole quads in vectors
+                const int quads = (full - from) & ~3;
+                BothChannels(&w0[from], &w1[from], from, quads);
+                from += quads;
+            }
+#endif
             if (from < full) Ticks<true>(w0, w1, from, full);
             if (end > pairs && pairs >= from)  // the last tick, without its held sample
                 Ticks<false>(w0, w1, pairs, pairs + 1);
@@ -270,14 +277,20 @@ struct FrontAlong {
         }
     }
 
+    // 1 when the step from t is on one side of both colour lines' ends.
+    bool OneSide(int t) const {
+        const int to = t + kLaneTicks;
+        return (to <= first[0] || t >= first[0]) && (to <= first[1] || t >= first[1]);
+    }
+
     // The kLaneTicks ticks from t (t + kLaneTicks <= pairs).
     [[gnu::always_inline]] void Step(int t) {
         const int to = t + kLaneTicks;
-        if ((to <= first[0] || t >= first[0]) && (to <= first[1] || t >= first[1])) {
+        if (OneSide(t)) {
             const OneBehindWrites w0(*line[0], first[0], t), w1(*line[1], first[1], t);
 #if defined(__SSE2__)
             if (M::kConstant) {
-                BothChannels(&w0[t], &w1[t], t);
+                BothChannels(&w0[t], &w1[t], t, kLaneTicks);
                 return;
             }
 #endif
@@ -288,52 +301,63 @@ struct FrontAlong {
     }
 
 #if defined(__SSE2__)
-    // A whole step from t of both channels (stored multipliers) in the
-    // lanes of one vector, as Ticks computes each: four ticks of the
-    // smoothers, their v into the pre-delay lines, then the same ticks' d
-    // (a read may see those writes) through the colour filters, whose
-    // writes start at w0 and w1.
-    [[gnu::always_inline]] void BothChannels(float* w0, float* w1, int t) {
-        const __m128 gain = pairs::Pair(m[0]->Gain(0), m[1]->Gain(0));
-        const __m128 norm0 = _mm_set1_ps(m[0]->Norm(0));
-        const __m128 norm1 = _mm_set1_ps(m[1]->Norm(0));
-        const __m128 halfOf = _mm_set1_ps(0.5f);
-        __m128 sm = pairs::Pair(s[0], s[1]);
-        __m128 hf = pairs::Pair(h[0], h[1]);
-        __m128 fed = pairs::Pair(last[0], last[1]);
-        for (int q = 0; q < kLaneTicks; q += 4) {
-            const int at = t + q;
-            __m128 samples[8], out[4], a, b;
-            pairs::ToPairs(_mm_loadu_ps(x[0] + 2 * at), _mm_loadu_ps(x[1] + 2 * at), samples);
-            pairs::ToPairs(_mm_loadu_ps(x[0] + 2 * at + 4), _mm_loadu_ps(x[1] + 2 * at + 4), samples + 4);
-            for (int k = 0; k < 4; ++k) {
-                sm = _mm_add_ps(samples[2 * k], hf);
-                hf = _mm_mul_ps(halfOf, sm);
-                out[k] = hf;
-                sm = _mm_add_ps(samples[2 * k + 1], hf);
-                hf = _mm_mul_ps(halfOf, sm);
-            }
-            pairs::FromPairs(out, &a, &b);
-            _mm_storeu_ps(v[0] + at, a);
-            _mm_storeu_ps(v[1] + at, b);
-            __m128 delayed[4];
-            pairs::ToPairs(_mm_loadu_ps(d[0] + at), _mm_loadu_ps(d[1] + at), delayed);
-            for (int k = 0; k < 4; ++k) {
-                fed = _mm_add_ps(delayed[k], _mm_mul_ps(gain, fed));
-                out[k] = fed;
-            }
-            pairs::FromPairs(out, &a, &b);
-            _mm_storeu_ps(w0 + q, a);
-            _mm_storeu_ps(w1 + q, b);
-            _mm_storeu_ps(col[0] + at, _mm_mul_ps(a, norm0));
-            _mm_storeu_ps(col[1] + at, _mm_mul_ps(b, norm1));
+    // Both channels' chains (stored multipliers) in the lanes of one
+    // vector, for Quad.
+    struct Lanes {
+        __m128 gain, norm0, norm1, halfOf, sm, hf, fed;
+    };
+    [[gnu::always_inline]] Lanes LoadLanes() const {
+        return Lanes{pairs::Pair(m[0]->Gain(0), m[1]->Gain(0)), _mm_set1_ps(m[0]->Norm(0)), _mm_set1_ps(m[1]->Norm(0)),
+                     _mm_set1_ps(0.5f), pairs::Pair(s[0], s[1]), pairs::Pair(h[0], h[1]),
+                     pairs::Pair(last[0], last[1])};
+    }
+    [[gnu::always_inline]] void SaveLanes(const Lanes& l) {
+        s[0] = pairs::Lane0(l.sm);
+        s[1] = pairs::Lane1(l.sm);
+        h[0] = pairs::Lane0(l.hf);
+        h[1] = pairs::Lane1(l.hf);
+        last[0] = pairs::Lane0(l.fed);
+        last[1] = pairs::Lane1(l.fed);
+    }
+
+    // The four ticks from `at` of both channels, as Ticks computes each
+    // (all followed by a held sample, on one side of both colour lines'
+    // ends): the smoothers, their v into the pre-delay lines, then the same
+    // ticks' d (a read may see those writes) through the colour filters,
+    // whose writes go to w0 and w1.
+    [[gnu::always_inline]] void Quad(Lanes& l, float* w0, float* w1, int at) const {
+        __m128 samples[8], out[4], a, b;
+        pairs::ToPairs(_mm_loadu_ps(x[0] + 2 * at), _mm_loadu_ps(x[1] + 2 * at), samples);
+        pairs::ToPairs(_mm_loadu_ps(x[0] + 2 * at + 4), _mm_loadu_ps(x[1] + 2 * at + 4), samples + 4);
+        for (int k = 0; k < 4; ++k) {
+            l.sm = _mm_add_ps(samples[2 * k], l.hf);
+            l.hf = _mm_mul_ps(l.halfOf, l.sm);
+            out[k] = l.hf;
+            l.sm = _mm_add_ps(samples[2 * k + 1], l.hf);
+            l.hf = _mm_mul_ps(l.halfOf, l.sm);
         }
-        s[0] = pairs::Lane0(sm);
-        s[1] = pairs::Lane1(sm);
-        h[0] = pairs::Lane0(hf);
-        h[1] = pairs::Lane1(hf);
-        last[0] = pairs::Lane0(fed);
-        last[1] = pairs::Lane1(fed);
+        pairs::FromPairs(out, &a, &b);
+        _mm_storeu_ps(v[0] + at, a);
+        _mm_storeu_ps(v[1] + at, b);
+        __m128 delayed[4];
+        pairs::ToPairs(_mm_loadu_ps(d[0] + at), _mm_loadu_ps(d[1] + at), delayed);
+        for (int k = 0; k < 4; ++k) {
+            l.fed = _mm_add_ps(delayed[k], _mm_mul_ps(l.gain, l.fed));
+            out[k] = l.fed;
+        }
+        pairs::FromPairs(out, &a, &b);
+        _mm_storeu_ps(w0, a);
+        _mm_storeu_ps(w1, b);
+        _mm_storeu_ps(col[0] + at, _mm_mul_ps(a, l.norm0));
+        _mm_storeu_ps(col[1] + at, _mm_mul_ps(b, l.norm1));
+    }
+
+    // The n ticks from t (a multiple of four) in quads, the colour filters'
+    // writes from w0 and w1.
+    [[gnu::always_inline]] void BothChannels(float* w0, float* w1, int t, int n) {
+        Lanes l = LoadLanes();
+        for (int q = 0; q < n; q += 4) Quad(l, w0 + q, w1 + q, t + q);
+        SaveLanes(l);
     }
 #endif
 
@@ -388,9 +412,10 @@ inline void DecayPair(ChannelState* const* channel, const RampedStages<M>* const
 }
 
 // Both channels' decay combs with a delay of one sample stepped along with
-// the second tier that feeds them (FusedTiers' `after`): each channel's
-// ticks as DecayPair steps them, in pieces of one vector step, so that the
-// tier's recursions and the decay combs' overlap.
+// the second tier that feeds them (FusedTiers' `after`; in FrontAndTiers,
+// two steps behind it): each channel's ticks as DecayPair steps them, in
+// pieces of one vector step, so that the tier's recursions (or the front's
+// chains) and the decay combs' overlap.
 template <typename M>
 struct DecayAlong {
     DelayLine* line[2];
@@ -421,7 +446,7 @@ struct DecayAlong {
         // channel 0's waits for channel 1's (the tier's loop steps channel 1
         // right after), then both run in the lanes of one vector.
         if (M::kConstant && to - from == kLaneTicks && OneSide(0, from, to) && OneSide(1, from, to)) {
-            if (c == 1) BothChannels(from);
+            if (c == 1) BothChannels(from, kLaneTicks);
             return;
         }
 #endif
@@ -454,40 +479,56 @@ struct DecayAlong {
         s[c] = st;
     }
 #if defined(__SSE2__)
-    // The whole step from `from` of both channels (stored multipliers), as
-    // the scalar steps compute each: u = x + g fed, s = u + coef s,
-    // fed = s norm.
-    [[gnu::always_inline]] void BothChannels(int from) {
-        const M& m0 = *m[0];
-        const M& m1 = *m[1];
-        const __m128 gain = pairs::Pair(m0.Gain(0), m1.Gain(0));
-        const __m128 coef = pairs::Pair(m0.Coef(0), m1.Coef(0));
-        const __m128 norm = pairs::Pair(m0.Norm(0), m1.Norm(0));
-        __m128 fd = pairs::Pair(fed[0], fed[1]);
-        __m128 st = pairs::Pair(s[0], s[1]);
-        float* const w0 = from < first[0] ? line[0]->writePos + from : line[0]->start + (from - first[0]);
-        float* const w1 = from < first[1] ? line[1]->writePos + from : line[1]->start + (from - first[1]);
-        for (int q = 0; q < kLaneTicks; q += 4) {
-            __m128 in[4], u[4], fedOut[4];
-            pairs::ToPairs(_mm_loadu_ps(x[0] + from + q), _mm_loadu_ps(x[1] + from + q), in);
-            for (int k = 0; k < 4; ++k) {
-                u[k] = _mm_add_ps(in[k], _mm_mul_ps(gain, fd));
-                st = _mm_add_ps(u[k], _mm_mul_ps(coef, st));
-                fd = _mm_mul_ps(st, norm);
-                fedOut[k] = fd;
-            }
-            __m128 a, b;
-            pairs::FromPairs(u, &a, &b);
-            _mm_storeu_ps(y[0] + from + q, a);
-            _mm_storeu_ps(y[1] + from + q, b);
-            pairs::FromPairs(fedOut, &a, &b);
-            _mm_storeu_ps(w0 + q, a);
-            _mm_storeu_ps(w1 + q, b);
+    // Both channels' chains (stored multipliers) in the lanes of one
+    // vector, for Quad.
+    struct Lanes {
+        __m128 gain, coef, norm, fd, st;
+    };
+    [[gnu::always_inline]] Lanes LoadLanes() const {
+        return Lanes{pairs::Pair(m[0]->Gain(0), m[1]->Gain(0)), pairs::Pair(m[0]->Coef(0), m[1]->Coef(0)),
+                     pairs::Pair(m[0]->Norm(0), m[1]->Norm(0)), pairs::Pair(fed[0], fed[1]), pairs::Pair(s[0], s[1])};
+    }
+    [[gnu::always_inline]] void SaveLanes(const Lanes& l) {
+        fed[0] = pairs::Lane0(l.fd);
+        fed[1] = pairs::Lane1(l.fd);
+        s[0] = pairs::Lane0(l.st);
+        s[1] = pairs::Lane1(l.st);
+    }
+    // Where each channel's write of tick `from` goes (on one side of its
+    // line's end).
+    [[gnu::always_inline]] float* Writes(int c, int from) const {
+        return from < first[c] ? line[c]->writePos + from : line[c]->start + (from - first[c]);
+    }
+
+    // The four ticks from `at` of both channels, as the scalar steps
+    // compute each: u = x + g fed, s = u + coef s, fed = s norm; the lines'
+    // writes go to w0 and w1.
+    [[gnu::always_inline]] void Quad(Lanes& l, float* w0, float* w1, int at) const {
+        __m128 in[4], u[4], fedOut[4];
+        pairs::ToPairs(_mm_loadu_ps(x[0] + at), _mm_loadu_ps(x[1] + at), in);
+        for (int k = 0; k < 4; ++k) {
+            u[k] = _mm_add_ps(in[k], _mm_mul_ps(l.gain, l.fd));
+            l.st = _mm_add_ps(u[k], _mm_mul_ps(l.coef, l.st));
+            l.fd = _mm_mul_ps(l.st, l.norm);
+            fedOut[k] = l.fd;
         }
-        fed[0] = pairs::Lane0(fd);
-        fed[1] = pairs::Lane1(fd);
-        s[0] = pairs::Lane0(st);
-        s[1] = pairs::Lane1(st);
+        __m128 a, b;
+        pairs::FromPairs(u, &a, &b);
+        _mm_storeu_ps(y[0] + at, a);
+        _mm_storeu_ps(y[1] + at, b);
+        pairs::FromPairs(fedOut, &a, &b);
+        _mm_storeu_ps(w0, a);
+        _mm_storeu_ps(w1, b);
+    }
+
+    // The n ticks from `from` (a multiple of four, each channel's on one
+    // side of its line's end) in quads.
+    [[gnu::always_inline]] void BothChannels(int from, int n) {
+        Lanes l = LoadLanes();
+        float* const w0 = Writes(0, from);
+        float* const w1 = Writes(1, from);
+        for (int q = 0; q < n; q += 4) Quad(l, w0 + q, w1 + q, from + q);
+        SaveLanes(l);
     }
 #endif
 
@@ -530,6 +571,36 @@ inline bool DiffuserPair(ChannelState* const* channel, NetworkPlan* const* plan,
     }
 }
 
+// The front's whole step from tf (FrontAlong::Step) and the decay combs'
+// whole step from td (both channels), their quads taken in turns, so that
+// the front's chains and the decay combs' wait side by side; between(q)
+// after quad q (work that fills the chains' waits).
+template <typename M, typename Between>
+[[gnu::always_inline]] inline void FrontBesideDecay(FrontAlong<M>& front, DecayAlong<M>& decay, int tf, int td,
+                                                    Between& between) {
+#if defined(__SSE2__)
+    if (M::kConstant && front.OneSide(tf) && decay.OneSide(0, td, td + kLaneTicks) &&
+        decay.OneSide(1, td, td + kLaneTicks)) {
+        const OneBehindWrites f0(*front.line[0], front.first[0], tf), f1(*front.line[1], front.first[1], tf);
+        float* const d0 = decay.Writes(0, td);
+        float* const d1 = decay.Writes(1, td);
+        typename FrontAlong<M>::Lanes fl = front.LoadLanes();
+        typename DecayAlong<M>::Lanes dl = decay.LoadLanes();
+        for (int q = 0; q < kLaneTicks; q += 4) {
+            front.Quad(fl, &f0[tf + q], &f1[tf + q], tf + q);
+            decay.Quad(dl, d0 + q, d1 + q, td + q);
+            between(q / 4);
+        }
+        front.SaveLanes(fl);
+        decay.SaveLanes(dl);
+        return;
+    }
+#endif
+    front.Step(tf);
+    for (int c = 0; c < 2; ++c) decay(c, td, td + kLaneTicks);
+    for (int q = 0; q < kLaneTicks; q += 4) between(q / 4);
+}
+
 // Both channels' fronts and tiers in one pass over the run's vector steps:
 // the input smoothers with the colour filters (FrontAlong), the first tier,
 // the second with the decay combs (TierSteps, DecayAlong), so that the
@@ -538,7 +609,9 @@ inline bool DiffuserPair(ChannelState* const* channel, NetworkPlan* const* plan,
 // order, and a step reads only what earlier stages wrote in the same or
 // earlier steps, so the values are those of FrontPair and the fused tiers
 // one after the other, to the bit. The tiers run one step behind the front,
-// so that a step's tier loads find the front's stores done. For plans where
+// so that a step's tier loads find the front's stores done, and the decay
+// combs two steps behind, in turns with the front (FrontBesideDecay), so that
+// their chains and the front's wait side by side. For plans where
 // OneFrontAndTiersPass says so.
 template <typename M>
 inline void FrontAndTiers(ChannelState* const* channel, const RampedStages<M>* const* ramped,
@@ -576,17 +649,36 @@ inline void FrontAndTiers(ChannelState* const* channel, const RampedStages<M>* c
     auto tiers = [&](int j) {
         const int t = j * kLaneTicks;
         for (int c = 0; c < 2; ++c) first.Step(c, t);
-        for (int c = 0; c < 2; ++c) {
-            second.Step(c, t);
-            decay(c, t, t + kLaneTicks);
-        }
+        for (int c = 0; c < 2; ++c) second.Step(c, t);
+    };
+    auto decaySteps = [&](int j) {
+        const int t = j * kLaneTicks;
+        for (int c = 0; c < 2; ++c) decay(c, t, t + kLaneTicks);
     };
     front.Step(0);
-    for (int j = 1; j < steps; ++j) {
-        front.Step(j * kLaneTicks);
-        tiers(j - 1);
+    if (steps > 1) front.Step(kLaneTicks);
+    tiers(0);
+    for (int j = 2; j < steps; ++j) {
+        const int t = (j - 1) * kLaneTicks;
+        // With two quads to a step, the first tier after the first quad and
+        // the second after the second, so that the tiers' work fills the
+        // chains' waits; with one, the tiers after it (on the baseline, the
+        // tiers inside the quads' loop cost more).
+        auto between = [&](int quad) {
+            if (kLaneTicks / 4 == 1) return;
+            if (quad == 0)
+                for (int c = 0; c < 2; ++c) first.Step(c, t);
+            else
+                for (int c = 0; c < 2; ++c) second.Step(c, t);
+        };
+        FrontBesideDecay(front, decay, j * kLaneTicks, (j - 2) * kLaneTicks, between);
+        if (kLaneTicks / 4 == 1) tiers(j - 1);
     }
-    tiers(steps - 1);
+    if (steps > 1) {
+        decaySteps(steps - 2);
+        tiers(steps - 1);
+    }
+    decaySteps(steps - 1);
 
     // The ticks after the last whole step, stage after stage.
     const int from = steps * kLaneTicks;
