@@ -86,8 +86,17 @@ TEST_F(EngineStress, CloseDuringABlockDestroysTheEngineOnce) {
             effect->dispatcher(effect, effSetChunk, 0, kPresetRecordSize, &record, 0.0f);
             if (i % 8 == 3) SetOffSwitch(engine, 1);
             if (i % 8 == 5) SetOffSwitch(engine, 0);
-            if (i % 20 == 9) effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, (i & 1) ? 48000.0f : 44100.0f);
-            if (i % 20 == 15) effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+            // A rate change and a resume wait out a running block. Hosts make
+            // them between their process calls; made under the gate they meet
+            // at most the block that runs. (An audio thread that starts its
+            // blocks back to back leaves them only the moments between two
+            // blocks, which a loaded machine may not give this thread for
+            // minutes.)
+            if (i % 20 == 9 || i % 20 == 15) {
+                std::lock_guard<std::mutex> hold(gate);
+                if (i % 20 == 9) effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, (i & 1) ? 48000.0f : 44100.0f);
+                if (i % 20 == 15) effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         SetOffSwitch(engine, 0);
