@@ -51,7 +51,9 @@ TEST_F(EngineStress, CloseDuringABlockDestroysTheEngineOnce) {
     std::vector<float> inL = Noise(frames, 1), inR = Noise(frames, 2);
     int deferred = 0;
 
-    for (int round = 0; round < rounds; ++round) {
+    // A close lands in a call when the scheduler lets it: on a loaded machine
+    // the rounds go on (each checked the same way) until one has.
+    for (int round = 0; round < rounds || (deferred == 0 && round < 20 * rounds); ++round) {
         SCOPED_TRACE(round);
         AEffect* effect = CreateEffectForHost(Host);
         ASSERT_NE(effect, nullptr);
