@@ -4,6 +4,7 @@
 #include "instance/engine.h"
 #include "instance/block_protocol.h"
 #include "instance/reverb_state.h"
+#include "platform/lock.h"
 #include "plugin/shared_resources.h"
 
 namespace {
@@ -31,11 +32,25 @@ intptr_t AnswerText(void* ptr, const char* text) {
 
 int ReverbEffect::instanceCount = 0;
 
+namespace {
+
+// Hosts scan and build plug-ins on several threads at once. The instance
+// count, the start and end of the shared resources, and the editor objects
+// (the editor side keeps a process-wide list of them) change only under this
+// lock, so a construction never finds the resources half started or being
+// ended, and a last destruction never ends them under a new first instance.
+// It is held for these steps alone, never while the Engine's lock is held.
+PlatformLock instancesLock = {0};
+
+}  // namespace
+
 ReverbEffect::ReverbEffect(HostCallback hostCallback)
     : AudioEffect(hostCallback, 1, 1), engineSlot(nullptr), programNames(nullptr) {
     std::memset(&chunk, 0, sizeof chunk);
+    LockEnter(&instancesLock);
     if (instanceCount == 0) StartSharedResources();
     ++instanceCount;
+    LockLeave(&instancesLock);
 
     engineSlot = NewEngineSlot();
     if (engineSlot) *engineSlot = CreateEngine();
@@ -55,7 +70,9 @@ ReverbEffect::ReverbEffect(HostCallback hostCallback)
     if (programNames) curProgram = 0;
     canMono();
 
+    LockEnter(&instancesLock);
     CreateReverbEditor(this);
+    LockLeave(&instancesLock);
 }
 
 ReverbEffect::~ReverbEffect() {
@@ -67,7 +84,13 @@ ReverbEffect::~ReverbEffect() {
     engineSlot = nullptr;
     delete[] programNames;
     programNames = nullptr;
+    LockEnter(&instancesLock);
     if (--instanceCount == 0) EndSharedResources();
+    // The base class would delete the editor object after this; it goes here,
+    // in the same order, while the lock is held.
+    delete editor;
+    editor = nullptr;
+    LockLeave(&instancesLock);
 }
 
 Engine* ReverbEffect::getEngine() { return engineSlot ? *engineSlot : nullptr; }

@@ -35,7 +35,9 @@ public:
     // everything else as the base class answers it.
     intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
 
-    static int instanceCount;  // effects alive in the process (UI thread only)
+    // Effects alive in the process; changed under the process-wide lock of
+    // construction and destruction (any thread, several at once).
+    static int instanceCount;
 
 private:
     void runBlock(float** inputs, float** outputs, int32_t frames, bool accumulate);

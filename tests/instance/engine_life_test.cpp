@@ -75,10 +75,16 @@ TEST_F(LifeTest, ALaterBlockFindsTheRequestAtItsEntry) {
 
 TEST_F(LifeTest, TheRunningBlockDestroysTheEngineAtItsExit) {
     const int start = LiveEngineCount();
-    const int frames = 1 << 19;  // long enough for the request to land inside it
+    const int frames = 1 << 19;
     std::vector<float> in(frames, 0.25f), outL(frames), outR(frames);
+    // The request has to land while the block runs. Whether it does is up to
+    // the scheduler: on a loaded machine this thread may not run again before
+    // the block has ended, and the Engine is then destroyed at once. Each
+    // attempt checks the destruction either way; the attempts go on, with a
+    // new Engine, until one request has found its block running.
     bool deferred = false;
-    for (int attempt = 0; attempt < 5 && !deferred; ++attempt) {
+    int attempts = 0;
+    for (; attempts < 500 && !deferred; ++attempts) {
         Engine** slot = NewEngine("exit-load.bnk", "exit-save.bnk");
         ASSERT_TRUE(slot && *slot);
         Engine* engine = *slot;
@@ -91,12 +97,12 @@ TEST_F(LifeTest, TheRunningBlockDestroysTheEngineAtItsExit) {
         RequestEngineDestroy(slot);  // slot and Engine now belong to the running call
         deferred = LiveEngineCount() == start + 1;
         audio.join();
-        EXPECT_EQ(LiveEngineCount(), start);
-        EXPECT_EQ(Stored(NIMBO_LOAD_PATH_VALUE), "exit-load.bnk");
-        EXPECT_EQ(Stored(NIMBO_SAVE_PATH_VALUE), "exit-save.bnk");
+        ASSERT_EQ(LiveEngineCount(), start) << "attempt " << attempts;
+        ASSERT_EQ(Stored(NIMBO_LOAD_PATH_VALUE), "exit-load.bnk") << "attempt " << attempts;
+        ASSERT_EQ(Stored(NIMBO_SAVE_PATH_VALUE), "exit-save.bnk") << "attempt " << attempts;
         ForgetPaths();
     }
-    EXPECT_TRUE(deferred);
+    EXPECT_TRUE(deferred) << "no request found its block running in " << attempts << " attempts";
 }
 
 }  // namespace

@@ -51,7 +51,9 @@ TEST_F(EngineStress, CloseDuringABlockDestroysTheEngineOnce) {
     std::vector<float> inL = Noise(frames, 1), inR = Noise(frames, 2);
     int deferred = 0;
 
-    for (int round = 0; round < rounds; ++round) {
+    // A close lands in a call when the scheduler lets it: on a loaded machine
+    // the rounds go on (each checked the same way) until one has.
+    for (int round = 0; round < rounds || (deferred == 0 && round < 20 * rounds); ++round) {
         SCOPED_TRACE(round);
         AEffect* effect = CreateEffectForHost(Host);
         ASSERT_NE(effect, nullptr);
@@ -86,8 +88,17 @@ TEST_F(EngineStress, CloseDuringABlockDestroysTheEngineOnce) {
             effect->dispatcher(effect, effSetChunk, 0, kPresetRecordSize, &record, 0.0f);
             if (i % 8 == 3) SetOffSwitch(engine, 1);
             if (i % 8 == 5) SetOffSwitch(engine, 0);
-            if (i % 20 == 9) effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, (i & 1) ? 48000.0f : 44100.0f);
-            if (i % 20 == 15) effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+            // A rate change and a resume wait out a running block. Hosts make
+            // them between their process calls; made under the gate they meet
+            // at most the block that runs. (An audio thread that starts its
+            // blocks back to back leaves them only the moments between two
+            // blocks, which a loaded machine may not give this thread for
+            // minutes.)
+            if (i % 20 == 9 || i % 20 == 15) {
+                std::lock_guard<std::mutex> hold(gate);
+                if (i % 20 == 9) effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, (i & 1) ? 48000.0f : 44100.0f);
+                if (i % 20 == 15) effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         SetOffSwitch(engine, 0);

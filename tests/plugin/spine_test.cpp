@@ -2,8 +2,10 @@
 // through main, the dispatcher and the record's function pointers.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 #if defined(__i386__) || defined(__x86_64__)
 #include <xmmintrin.h>
@@ -411,6 +413,58 @@ TEST_F(SpineTest, SharedResourcesLastFromTheFirstInstanceToTheLast) {
     EXPECT_FALSE(widgetsRunning());
     AEffect* third = NewEffect();
     ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(widgetsRunning());
+}
+
+// Live GDI objects of the process (under Wine GetObjectType answers for
+// every live handle value).
+int GdiObjectCount() {
+    int count = 0;
+    for (uintptr_t value = 1; value <= 0xFFFF; ++value)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(value))) ++count;
+    return count;
+}
+
+// Hosts scan and build plug-ins on several threads: effects made and closed
+// at once, the count of those alive passing through zero again and again,
+// start the widget library and the editor's bitmaps once per stretch of
+// effects alive and end them with its last, leaving nothing behind.
+TEST_F(SpineTest, EffectsMadeAndClosedOnSeveralThreads) {
+    auto widgetsRunning = [] {
+        WNDCLASSA info;
+        return GetClassInfoA(static_cast<HMODULE>(library.module), TQ2CTL_CLASS_I2P, &info) != 0;
+    };
+    // What the first start in the process makes once for good (the system's
+    // own objects) is not counted.
+    ASSERT_EQ(Dispatch(library.entry(TestHostCallback), effClose), 1);
+    const int gdiBefore = GdiObjectCount();
+    const int threads = 6, rounds = 10;
+    std::atomic<int> ready{0}, made{0}, firstPreset{0};
+    std::vector<std::thread> hosts;
+    for (int t = 0; t < threads; ++t) {
+        hosts.emplace_back([&, t] {
+            ++ready;
+            while (ready.load() < threads) std::this_thread::yield();
+            for (int round = 0; round < rounds; ++round) {
+                AEffect* effect = library.entry(TestHostCallback);
+                AEffect* second = (round + t) % 3 == 0 ? library.entry(TestHostCallback) : nullptr;
+                if (effect) {
+                    ++made;
+                    if (std::strcmp(Chunk(effect).name, "R1 PLATE 1") == 0) ++firstPreset;
+                    Dispatch(effect, effClose);
+                }
+                if (second) Dispatch(second, effClose);
+            }
+        });
+    }
+    for (std::thread& host : hosts) host.join();
+    EXPECT_EQ(made.load(), threads * rounds);
+    EXPECT_EQ(firstPreset.load(), threads * rounds);
+    EXPECT_FALSE(widgetsRunning());
+    EXPECT_EQ(GdiObjectCount(), gdiBefore);
+    // And a later effect starts them again.
+    AEffect* later = NewEffect();
+    ASSERT_NE(later, nullptr);
     EXPECT_TRUE(widgetsRunning());
 }
 #endif

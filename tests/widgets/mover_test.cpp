@@ -47,7 +47,11 @@ TEST_F(Mover, PlacesTheWindowAtTheLastOutlineShown) {
 }
 
 // The outline is drawn in XOR: each new outline erases the one before, and
-// the end erases the last, so nothing is left on the screen.
+// the end erases the last, so nothing is left on the screen. The rows read
+// lie where no window is during the test: where a top-level window has been,
+// the screen keeps what the window showed until something repaints it, and
+// under Wine that comes when it comes (a window moved away may leave its
+// picture behind for good, even for the next program on the display).
 namespace {
 
 // The screen's pixels of row y from x to x + 99.
@@ -63,21 +67,21 @@ std::vector<COLORREF> ScreenRow(int x, int y) {
 
 TEST_F(Mover, LeavesNoOutlineBehind) {
     HWND panel = SharedWindow(1, 500, 500, 60, 40);
-    const std::vector<COLORREF> first = ScreenRow(650, 800), second = ScreenRow(850, 800);
+    const std::vector<COLORREF> first = ScreenRow(650, 800), lastBottom = ScreenRow(850, 830);
     WindowMover mover;
     MoverInit(&mover, panel);
-    MoverBegin(&mover, 10, 10);                // grab (10, 10)
+    MoverBegin(&mover, 10, 10);                // grab (10, 10), outline 61 x 41
     MoverTrack(&mover, 700 - 500, 800 - 500);  // pointer (700, 800): cross-hair along row 800
     EXPECT_NE(ScreenRow(650, 800), first);
-    MoverTrack(&mover, 900 - 500, 800 - 500);
+    MoverTrack(&mover, 900 - 500, 800 - 500);  // outline (890, 790)-(950, 830)
     EXPECT_EQ(ScreenRow(650, 800), first);     // the first outline is gone
-    EXPECT_NE(ScreenRow(850, 800), second);
+    EXPECT_NE(ScreenRow(850, 830), lastBottom);  // the last one's bottom edge
     MoverEnd(&mover, 0, 0);
+    EXPECT_EQ(ScreenRow(850, 830), lastBottom);  // gone too; the window now ends just above it
     RECT frame;
     GetWindowRect(panel, &frame);
     EXPECT_EQ(frame.left, 890);
-    SetWindowPos(panel, nullptr, 500, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    EXPECT_EQ(ScreenRow(850, 800), second);
+    EXPECT_EQ(frame.bottom, 830);
 }
 
 TEST_F(Mover, GivesTheCaptureBackToItsFormerHolder) {
