@@ -2,11 +2,13 @@
 // processor has and the 32-bit build requires.
 #include "engine/channel_process_body.h"
 
+NIMBO_PATH_ENTRY
 void ProcessChannelBaseline(ChannelState* channel, const float* oldValues, const float* in, float* out,
                             int32_t count, int accumulate) {
     ProcessChannelBody(channel, oldValues, in, out, count, accumulate);
 }
 
+NIMBO_PATH_ENTRY
 void ProcessPairBaseline(ChannelState* const* channel, const float* const* oldValues, const float* const* in,
                          float* const* out, int32_t count, int accumulate) {
     ProcessPairBody(channel, oldValues, in, out, count, accumulate);
