@@ -44,9 +44,14 @@ trap stop_wine EXIT
 trap 'exit 130' INT TERM HUP
 
 mkdir -p "$WINEPREFIX"
-# The server first, off the pinned core, and kept alive for the whole run.
+# The server first, off the pinned core, and kept alive for the whole run;
+# then Wine's services (services.exe, winedevice.exe and the rest), which the
+# first program of the server's life starts and which inherit its processor
+# affinity: started here, they too stay off the pinned core.
 taskset -c "${others:-0}" wineserver -p </dev/null >/dev/null 2>&1
-[ -e "$WINEPREFIX/system.reg" ] || taskset -c "${others:-0}" wineboot -i </dev/null >/dev/null 2>&1 || true
+boot=()
+[ -e "$WINEPREFIX/system.reg" ] || boot=(-i)
+taskset -c "${others:-0}" wineboot "${boot[@]}" </dev/null >/dev/null 2>&1 || true
 
 run() {  # name, round, program...
   local name=$1 round=$2; shift 2

@@ -13,6 +13,17 @@
 #include "engine/network_pair.h"
 #include "engine/stretch_passes.h"
 
+// The entry points of a code path's translation unit. A 32-bit Windows
+// caller keeps the stack aligned to 4 bytes only; there the unit is built to
+// take the alignment its vectors need for granted (engine/CMakeLists.txt),
+// and its entry points realign the stack once, so that the functions inside
+// keep every general register, the frame pointer's too.
+#if defined(__i386__) && defined(_WIN32)
+#define NIMBO_PATH_ENTRY __attribute__((force_align_arg_pointer))
+#else
+#define NIMBO_PATH_ENTRY
+#endif
+
 namespace {
 
 // Entry j of each table: old + (j + 1) x (new - old) / 48.
