@@ -8,8 +8,9 @@
 namespace {
 
 // A host makes every call but the process calls from its user-interface
-// thread, one at a time, and the plug-in counts on it (creating and deleting
-// effects share its module's state); the renders of a batch, each on its own
+// thread, one at a time, and a plug-in may count on it (creating and deleting
+// effects can share its module's state; this plug-in guards its own, but
+// `--plugin` can load any library); the renders of a batch, each on its own
 // thread, take turns here for those calls and process side by side.
 std::mutex gHostCalls;
 
