@@ -182,6 +182,8 @@ struct TierSteps {
 
 // Nothing fed by a tier stepped along with it.
 struct NothingAfter {
+    static constexpr bool kStepsBoth = false;  // (see FusedDiffuserPairOf)
+    struct BothState {};
     void operator()(int, int, int) const {}
 };
 
@@ -278,6 +280,163 @@ inline void FusedDiffusersOf(ChannelState* const* channel, SectionChains* const*
     }
 }
 
+#if defined(__SSE2__)
+// 4 x 4 transpose: register k holds element k of every input register.
+[[gnu::always_inline]] inline void Transpose4(__m128 r[4]) {
+    const __m128 lo01 = _mm_unpacklo_ps(r[0], r[1]), hi01 = _mm_unpackhi_ps(r[0], r[1]);
+    const __m128 lo23 = _mm_unpacklo_ps(r[2], r[3]), hi23 = _mm_unpackhi_ps(r[2], r[3]);
+    r[0] = _mm_movelh_ps(lo01, lo23);
+    r[1] = _mm_movehl_ps(lo23, lo01);
+    r[2] = _mm_movelh_ps(hi01, hi23);
+    r[3] = _mm_movehl_ps(hi23, hi01);
+}
+#endif
+
+// One step of both channels' lane groups over the kLaneTicks ticks from t,
+// as lanes::StepGroup steps each, with their ticks interleaved: tick k of
+// the left group, tick k of the right one, then along(k) (a chain stepped
+// beside them). In this order the processor advances the chains side by
+// side; one group's dependent steps after the other's, then the chain
+// along, kept it waiting on each in turn.
+template <lanes::LaneKind Kind, int Count, int Rows, typename Along>
+[[gnu::always_inline]] inline void StepGroupPair(lanes::GroupRecursion* rec, TickLanes (*rows)[Rows],
+                                                 float* const* out0, float* const* out1, int t, Along& along) {
+#if defined(__AVX2__)
+    __m256 a[8], b[8];
+    for (int k = 0; k < 8; ++k) {
+        a[k] = rows[0][k];
+        b[k] = rows[1][k];
+    }
+    lanes::Transpose8(a);
+    lanes::Transpose8(b);
+    for (int k = 0; k < 8; ++k) {
+        a[k] = lanes::StepLanes<Kind>(&rec[0], a[k]);
+        b[k] = lanes::StepLanes<Kind>(&rec[1], b[k]);
+        along(k);
+    }
+    lanes::Transpose8(a);
+    lanes::Transpose8(b);
+    for (int k = 0; k < Count; ++k) {
+        _mm256_storeu_ps(out0[k] + t, a[k]);
+        _mm256_storeu_ps(out1[k] + t, b[k]);
+    }
+#elif defined(__SSE2__)
+    __m128 a[4], b[4];
+    for (int k = 0; k < 4; ++k) {
+        a[k] = rows[0][k];
+        b[k] = rows[1][k];
+    }
+    Transpose4(a);
+    Transpose4(b);
+    for (int k = 0; k < 4; ++k) {
+        a[k] = lanes::StepLanes<Kind>(&rec[0], a[k]);
+        b[k] = lanes::StepLanes<Kind>(&rec[1], b[k]);
+        along(k);
+    }
+    Transpose4(a);
+    Transpose4(b);
+    for (int k = 0; k < Count; ++k) {
+        _mm_storeu_ps(out0[k] + t, a[k]);
+        _mm_storeu_ps(out1[k] + t, b[k]);
+    }
+#else
+    lanes::StepGroup<Kind, Count>(&rec[0], rows[0], out0, t);
+    lanes::StepGroup<Kind, Count>(&rec[1], rows[1], out1, t);
+    for (int k = 0; k < kLaneTicks; ++k) along(k);
+#endif
+}
+
+// Both channels' diffusers in one loop, as FusedDiffusersOf<2, Count, true,
+// Rows> runs them, each channel's values to the bit, with both lane
+// groups stepped in one interleaved pass per step (StepGroupPair). Where
+// `after` has kStepsBoth (the output smoothers: HoldAndSmooth), its chains
+// go in the same pass, their memories kept in registers from step to step:
+// BothLoad before the first step, BothInputs and BothTick for each whole
+// step that StepsBoth allows, BothStore before any other call and at the
+// end; otherwise after(c, from, to) once channel c's y is final over those
+// ticks.
+template <int Count, bool Rows, typename After>
+inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* const* chains,
+                                DelayLine* const* const* stages, PlanGroup* const* group, float* const* y, int ticks,
+                                After& after) {
+    constexpr int C = 2;
+    const float* r[C][Count];
+    TickLanes gv[C][Count];
+    constexpr int kStreams = int(kLanes) > Count ? int(kLanes) : Count;
+    const float* in[C][kStreams];  // each row lane's inputs
+    float* out[C][kStreams];       // each lane's line (the sink for unused lanes)
+    int lanesInUse[C];
+    lanes::GroupRecursion rec[C];
+    for (int c = 0; c < C; ++c) {
+        for (int k = 0; k < Count; ++k) {
+            r[c][k] = stages[c][k]->readPos;
+            out[c][k] = stages[c][k]->writePos;
+            gv[c][k] = Splat(stages[c][k]->gain);
+            Advance(*stages[c][k], ticks);
+        }
+        lanesInUse[c] = group[c]->count;
+        for (int k = Count; Rows && k < kLanes; ++k) {
+            in[c][k] = chains[c]->scratch[group[c]->stage[k < lanesInUse[c] ? k : Count]];  // unused lanes repeat lane Count
+            out[c][k] = k < lanesInUse[c] ? LaneLine(channel[c], *group[c], k)->writePos - ticks : chains[c]->sink;
+        }
+        rec[c] = lanes::LoadRecursion(*group[c]);
+    }
+    constexpr lanes::LaneKind kKind = Rows ? lanes::kMixedLanes : lanes::kAllpassLanes;
+    constexpr int kStored = Rows ? int(kLanes) : Count;  // lanes that go to lines
+    typename After::BothState both{};
+    if constexpr (After::kStepsBoth) both = after.BothLoad();
+    int t = 0;
+#pragma GCC unroll 2
+    for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
+        TickLanes sum[C][kStreams];
+        for (int c = 0; c < C; ++c) {
+            TickLanes value = LoadTicks(y[c] + t);
+            for (int k = 0; k < Count; ++k) {
+                TickLanes delayed = LoadTicks(r[c][k] + t);
+                sum[c][k] = value + gv[c][k] * delayed;
+                value = delayed - gv[c][k] * sum[c][k];
+            }
+            StoreTicks(y[c] + t, value);
+            for (int k = Count; k < kLanes; ++k) sum[c][k] = Rows ? LoadTicks(in[c][k] + t) : sum[c][0];  // (unused lanes)
+        }
+        bool stepped = false;
+        if constexpr (After::kStepsBoth) {
+            if (after.StepsBoth(t)) {
+                typename After::BothInput input = after.BothInputs(t);
+                auto tick = [&](int k) { after.BothTick(&both, input, k); };
+                StepGroupPair<kKind, kStored>(rec, sum, out[0], out[1], t, tick);
+                stepped = true;
+            }
+        }
+        if (!stepped) {
+            auto none = [](int) {};
+            StepGroupPair<kKind, kStored>(rec, sum, out[0], out[1], t, none);
+            if constexpr (After::kStepsBoth) after.BothStore(both);
+            for (int c = 0; c < C; ++c) after(c, t, t + kLaneTicks);
+            if constexpr (After::kStepsBoth) both = after.BothLoad();
+        }
+    }
+    if constexpr (After::kStepsBoth) after.BothStore(both);
+    const int from = t;
+    for (int c = 0; c < C; ++c) {
+        lanes::SaveRecursion(rec[c], group[c]);
+        for (t = from; t < ticks; ++t) {
+            float value = y[c][t];
+            for (int k = 0; k < Count; ++k) {
+                float delayed = r[c][k][t];
+                float sum = value + gv[c][k][0] * delayed;
+                out[c][k][t] = lanes::StepLane<true>(group[c], k, sum);
+                value = delayed - gv[c][k][0] * sum;
+            }
+            y[c][t] = value;
+        }
+        if (from < ticks) after(c, from, ticks);
+        for (int k = Count; Rows && k < lanesInUse[c] && k < kLanes; ++k)
+            group[c]->memory[k] = lanes::Chain<false>(in[c][k], out[c][k], group[c]->coef[k], group[c]->norm[k],
+                                                      group[c]->memory[k], from, ticks);
+    }
+}
+
 // One channel's diffusers (FusedDiffusersOf).
 template <int Count, bool Chains, bool Rows>
 inline void FusedDiffusers(ChannelState* channel, SectionChains* chains, DelayLine* const* stages,
@@ -308,9 +467,9 @@ inline bool RunFusedDiffuserPair(ChannelState* const* channel, SectionChains* co
                                  float* const* y, int ticks, After& after) {
     if (!own[0] || !own[1] || (own[0]->count > Count) != (own[1]->count > Count)) return false;
     if (own[0]->count > Count)
-        FusedDiffusersOf<2, Count, true, true>(channel, chains, stages, values, own, y, ticks, after);
+        FusedDiffuserPairOf<Count, true>(channel, chains, stages, own, y, ticks, after);
     else
-        FusedDiffusersOf<2, Count, true, false>(channel, chains, stages, values, own, y, ticks, after);
+        FusedDiffuserPairOf<Count, false>(channel, chains, stages, own, y, ticks, after);
     return true;
 }
 
