@@ -346,6 +346,42 @@ template <lanes::LaneKind Kind, int Count, int Rows, typename Along>
 #endif
 }
 
+#if defined(__AVX2__)
+// Lanes from..to-1 of two lane groups in the halves of one recursion: lane
+// j of the first half is group a's lane from + j, lane 4 + j group b's,
+// and lanes at or beyond a group's `to` repeat its lane `from` (so that
+// they hold only what a lane in use holds).
+inline lanes::GroupRecursion HalvesOf(const PlanGroup& a, const PlanGroup& b, int from, int toA, int toB) {
+    float s[8], c[8], n[8];
+    for (int j = 0; j < 4; ++j) {
+        const int ka = from + j < toA ? from + j : from;
+        const int kb = from + j < toB ? from + j : from;
+        s[j] = a.memory[ka];
+        c[j] = a.coef[ka];
+        n[j] = a.norm[ka];
+        s[4 + j] = b.memory[kb];
+        c[4 + j] = b.coef[kb];
+        n[4 + j] = b.norm[kb];
+    }
+    lanes::GroupRecursion rec;
+    std::memcpy(&rec.s, s, sizeof rec.s);
+    std::memcpy(&rec.c, c, sizeof rec.c);
+    std::memcpy(&rec.n, n, sizeof rec.n);
+    rec.keep = TickLanes{};
+    return rec;
+}
+
+// The memories of the lanes in use back to their groups (HalvesOf).
+inline void SaveHalves(const lanes::GroupRecursion& rec, PlanGroup* a, PlanGroup* b, int from, int toA, int toB) {
+    float s[8];
+    std::memcpy(s, &rec.s, sizeof s);
+    for (int j = 0; j < 4; ++j) {
+        if (from + j < toA) a->memory[from + j] = s[j];
+        if (from + j < toB) b->memory[from + j] = s[4 + j];
+    }
+}
+#endif
+
 // Both channels' diffusers in one loop, as FusedDiffusersOf<2, Count, true,
 // Rows> runs them, each channel's values to the bit, with both lane
 // groups stepped in one interleaved pass per step (StepGroupPair). Where
@@ -381,14 +417,10 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
         }
         rec[c] = lanes::LoadRecursion(*group[c]);
     }
-    constexpr lanes::LaneKind kKind = Rows ? lanes::kMixedLanes : lanes::kAllpassLanes;
-    constexpr int kStored = Rows ? int(kLanes) : Count;  // lanes that go to lines
     typename After::BothState both{};
     if constexpr (After::kStepsBoth) both = after.BothLoad();
-    int t = 0;
-#pragma GCC unroll 2
-    for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
-        TickLanes sum[C][kStreams];
+    // Each channel's diffusers' t over the step from t.
+    auto forward = [&](int t, TickLanes (*sum)[kStreams]) {
         for (int c = 0; c < C; ++c) {
             TickLanes value = LoadTicks(y[c] + t);
             for (int k = 0; k < Count; ++k) {
@@ -397,29 +429,92 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
                 value = delayed - gv[c][k] * sum[c][k];
             }
             StoreTicks(y[c] + t, value);
-            for (int k = Count; k < kLanes; ++k) sum[c][k] = Rows ? LoadTicks(in[c][k] + t) : sum[c][0];  // (unused lanes)
         }
+    };
+    // The stage stepped along over the step from t, by `step(along)`.
+    auto stepAlong = [&](int t, auto step) {
         bool stepped = false;
         if constexpr (After::kStepsBoth) {
             if (after.StepsBoth(t)) {
                 typename After::BothInput input = after.BothInputs(t);
                 auto tick = [&](int k) { after.BothTick(&both, input, k); };
-                StepGroupPair<kKind, kStored>(rec, sum, out[0], out[1], t, tick);
+                step(tick);
                 stepped = true;
             }
         }
         if (!stepped) {
             auto none = [](int) {};
-            StepGroupPair<kKind, kStored>(rec, sum, out[0], out[1], t, none);
+            step(none);
             if constexpr (After::kStepsBoth) after.BothStore(both);
             for (int c = 0; c < C; ++c) after(c, t, t + kLaneTicks);
             if constexpr (After::kStepsBoth) both = after.BothLoad();
         }
+    };
+    int t = 0;
+#if defined(__AVX2__)
+    // Both channels' diffusers in the halves of one vector (the left
+    // channel's in lanes 0-3, the right one's in 4-7), and the chains their
+    // groups carry beyond them (Rows) in the halves of another: per tick an
+    // all-pass step and a comb step, where each group alone took a step that
+    // blends both kinds.
+    const int combsTo[C] = {lanesInUse[0] > Count ? lanesInUse[0] : Count + 1,
+                            lanesInUse[1] > Count ? lanesInUse[1] : Count + 1};
+    lanes::GroupRecursion diffusers = HalvesOf(*group[0], *group[1], 0, Count, Count);
+    lanes::GroupRecursion combs = HalvesOf(*group[0], *group[1], Count, combsTo[0], combsTo[1]);
+#pragma GCC unroll 2
+    for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
+        TickLanes sum[C][kStreams];
+        forward(t, sum);
+        stepAlong(t, [&](auto& along) {
+            __m256 a[8], b[8];
+            for (int j = 0; j < 4; ++j) {
+                a[j] = sum[0][j < Count ? j : 0];
+                a[4 + j] = sum[1][j < Count ? j : 0];
+            }
+            for (int j = 0; j < 4 && Rows; ++j) {
+                b[j] = LoadTicks(in[0][Count + j] + t);
+                b[4 + j] = LoadTicks(in[1][Count + j] + t);
+            }
+            lanes::Transpose8(a);
+            if (Rows) lanes::Transpose8(b);
+            for (int k = 0; k < 8; ++k) {
+                a[k] = lanes::StepLanes<lanes::kAllpassLanes>(&diffusers, a[k]);
+                if (Rows) b[k] = lanes::StepLanes<lanes::kCombLanes>(&combs, b[k]);
+                along(k);
+            }
+            lanes::Transpose8(a);
+            for (int j = 0; j < Count; ++j) {
+                _mm256_storeu_ps(out[0][j] + t, a[j]);
+                _mm256_storeu_ps(out[1][j] + t, a[4 + j]);
+            }
+            if (Rows) {
+                lanes::Transpose8(b);
+                for (int j = 0; j < 4; ++j) {
+                    _mm256_storeu_ps(out[0][Count + j] + t, b[j]);
+                    _mm256_storeu_ps(out[1][Count + j] + t, b[4 + j]);
+                }
+            }
+        });
     }
+    SaveHalves(diffusers, group[0], group[1], 0, Count, Count);
+    if (Rows) SaveHalves(combs, group[0], group[1], Count, lanesInUse[0], lanesInUse[1]);
+    (void)rec;
+#else
+    constexpr lanes::LaneKind kKind = Rows ? lanes::kMixedLanes : lanes::kAllpassLanes;
+    constexpr int kStored = Rows ? int(kLanes) : Count;  // lanes that go to lines
+#pragma GCC unroll 2
+    for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
+        TickLanes sum[C][kStreams];
+        forward(t, sum);
+        for (int c = 0; c < C; ++c)
+            for (int k = Count; k < kLanes; ++k) sum[c][k] = Rows ? LoadTicks(in[c][k] + t) : sum[c][0];  // (unused lanes)
+        stepAlong(t, [&](auto& along) { StepGroupPair<kKind, kStored>(rec, sum, out[0], out[1], t, along); });
+    }
+    for (int c = 0; c < C; ++c) lanes::SaveRecursion(rec[c], group[c]);
+#endif
     if constexpr (After::kStepsBoth) after.BothStore(both);
     const int from = t;
     for (int c = 0; c < C; ++c) {
-        lanes::SaveRecursion(rec[c], group[c]);
         for (t = from; t < ticks; ++t) {
             float value = y[c][t];
             for (int k = 0; k < Count; ++k) {
@@ -466,7 +561,8 @@ inline bool RunFusedDiffuserPair(ChannelState* const* channel, SectionChains* co
                                  DelayLine* const* const* stages, float* const* const* values, PlanGroup* const* own,
                                  float* const* y, int ticks, After& after) {
     if (!own[0] || !own[1] || (own[0]->count > Count) != (own[1]->count > Count)) return false;
-    if constexpr (!After::kStepsBoth) {
+    const bool halves = own[0]->count - Count <= 4 && own[1]->count - Count <= 4;  // (FusedDiffuserPairOf, AVX2)
+    if (!After::kStepsBoth || (kLanes == 8 && !halves)) {
         if (own[0]->count > Count)
             FusedDiffusersOf<2, Count, true, true>(channel, chains, stages, values, own, y, ticks, after);
         else
