@@ -280,6 +280,7 @@ inline void FusedDiffusersOf(ChannelState* const* channel, SectionChains* const*
     }
 }
 
+#if !defined(__AVX2__)
 #if defined(__SSE2__)
 // 4 x 4 transpose: register k holds element k of every input register.
 [[gnu::always_inline]] inline void Transpose4(__m128 r[4]) {
@@ -301,26 +302,7 @@ inline void FusedDiffusersOf(ChannelState* const* channel, SectionChains* const*
 template <lanes::LaneKind Kind, int Count, int Rows, typename Along>
 [[gnu::always_inline]] inline void StepGroupPair(lanes::GroupRecursion* rec, TickLanes (*rows)[Rows],
                                                  float* const* out0, float* const* out1, int t, Along& along) {
-#if defined(__AVX2__)
-    __m256 a[8], b[8];
-    for (int k = 0; k < 8; ++k) {
-        a[k] = rows[0][k];
-        b[k] = rows[1][k];
-    }
-    lanes::Transpose8(a);
-    lanes::Transpose8(b);
-    for (int k = 0; k < 8; ++k) {
-        a[k] = lanes::StepLanes<Kind>(&rec[0], a[k]);
-        b[k] = lanes::StepLanes<Kind>(&rec[1], b[k]);
-        along(k);
-    }
-    lanes::Transpose8(a);
-    lanes::Transpose8(b);
-    for (int k = 0; k < Count; ++k) {
-        _mm256_storeu_ps(out0[k] + t, a[k]);
-        _mm256_storeu_ps(out1[k] + t, b[k]);
-    }
-#elif defined(__SSE2__)
+#if defined(__SSE2__)
     __m128 a[4], b[4];
     for (int k = 0; k < 4; ++k) {
         a[k] = rows[0][k];
@@ -345,6 +327,7 @@ template <lanes::LaneKind Kind, int Count, int Rows, typename Along>
     for (int k = 0; k < kLaneTicks; ++k) along(k);
 #endif
 }
+#endif
 
 #if defined(__AVX2__)
 // Lanes from..to-1 of two lane groups in the halves of one recursion: lane
@@ -383,9 +366,10 @@ inline void SaveHalves(const lanes::GroupRecursion& rec, PlanGroup* a, PlanGroup
 #endif
 
 // Both channels' diffusers in one loop, as FusedDiffusersOf<2, Count, true,
-// Rows> runs them, each channel's values to the bit, with both lane
-// groups stepped in one interleaved pass per step (StepGroupPair). Where
-// `after` has kStepsBoth (the output smoothers: HoldAndSmooth), its chains
+// Rows> runs them, each channel's values to the bit, with the chains of
+// both stepped in one pass per step, tick by tick: on AVX2 in the halves of
+// shared vectors (below), otherwise both lane groups side by side
+// (StepGroupPair). Where `after` has kStepsBoth (the output smoothers: HoldAndSmooth), its chains
 // go in the same pass, their memories kept in registers from step to step:
 // BothLoad before the first step, BothInputs and BothTick for each whole
 // step that StepsBoth allows, BothStore before any other call and at the
@@ -402,7 +386,6 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
     const float* in[C][kStreams];  // each row lane's inputs
     float* out[C][kStreams];       // each lane's line (the sink for unused lanes)
     int lanesInUse[C];
-    lanes::GroupRecursion rec[C];
     for (int c = 0; c < C; ++c) {
         for (int k = 0; k < Count; ++k) {
             r[c][k] = stages[c][k]->readPos;
@@ -415,7 +398,6 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
             in[c][k] = chains[c]->scratch[group[c]->stage[k < lanesInUse[c] ? k : Count]];  // unused lanes repeat lane Count
             out[c][k] = k < lanesInUse[c] ? LaneLine(channel[c], *group[c], k)->writePos - ticks : chains[c]->sink;
         }
-        rec[c] = lanes::LoadRecursion(*group[c]);
     }
     typename After::BothState both{};
     if constexpr (After::kStepsBoth) both = after.BothLoad();
@@ -498,8 +480,8 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
     }
     SaveHalves(diffusers, group[0], group[1], 0, Count, Count);
     if (Rows) SaveHalves(combs, group[0], group[1], Count, lanesInUse[0], lanesInUse[1]);
-    (void)rec;
 #else
+    lanes::GroupRecursion rec[C] = {lanes::LoadRecursion(*group[0]), lanes::LoadRecursion(*group[1])};
     constexpr lanes::LaneKind kKind = Rows ? lanes::kMixedLanes : lanes::kAllpassLanes;
     constexpr int kStored = Rows ? int(kLanes) : Count;  // lanes that go to lines
 #pragma GCC unroll 2
@@ -555,13 +537,17 @@ inline void RunFusedDiffusers(ChannelState* channel, SectionChains* chains, Dela
 
 // Both channels' diffusers in one fused loop, by how they step their
 // chains; 0 (nothing run) unless both have `Count` diffusers and lane groups
-// of the same kind stepped in the loop.
+// of the same kind stepped in the loop. Short runs, with nothing stepped
+// along, keep the loop that steps one channel's group after the other's
+// (FusedDiffuserPairOf's setup costs more there than its steps save), and
+// so do groups that carry more than four chains beyond their diffusers,
+// which the halves of FusedDiffuserPairOf on AVX2 cannot hold.
 template <int Count, typename After>
 inline bool RunFusedDiffuserPair(ChannelState* const* channel, SectionChains* const* chains,
                                  DelayLine* const* const* stages, float* const* const* values, PlanGroup* const* own,
                                  float* const* y, int ticks, After& after) {
     if (!own[0] || !own[1] || (own[0]->count > Count) != (own[1]->count > Count)) return false;
-    const bool halves = own[0]->count - Count <= 4 && own[1]->count - Count <= 4;  // (FusedDiffuserPairOf, AVX2)
+    const bool halves = own[0]->count - Count <= 4 && own[1]->count - Count <= 4;
     if (!After::kStepsBoth || (kLanes == 8 && !halves)) {
         if (own[0]->count > Count)
             FusedDiffusersOf<2, Count, true, true>(channel, chains, stages, values, own, y, ticks, after);
