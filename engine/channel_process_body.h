@@ -114,9 +114,10 @@ struct HoldAndSmooth {
     // channel, lane 1 the right one), tick by tick beside the chains of the
     // loop that steps y a whole step at a time (network_fused.h): their
     // memories in registers from BothLoad to BothStore, each whole step's
-    // wet values from BothInputs, where StepsBoth allows (both channels with
-    // their stored gains, a whole step before the last tick); each tick as
-    // the scalar ticks compute it.
+    // wet values from BothInputs (from the step's y of both channels as the
+    // loop holds them, yv), where StepsBoth allows (both channels with their
+    // stored gains, a whole step before the last tick); each tick as the
+    // scalar ticks compute it.
     static constexpr bool kStepsBoth = C == 2 && Mix::kConstant;
     struct BothState {
         __m128 h, os, hf;
@@ -145,14 +146,21 @@ struct HoldAndSmooth {
         half[k1] = pairs::Lane1(b.hf);
     }
 
-    [[gnu::always_inline]] BothInput BothInputs(int from) const {
+    [[gnu::always_inline]] BothInput BothInputs(int from, const TickLanes* yv) const {
         const int k1 = C - 1;
         BothInput in;
         const __m128 wet0 = _mm_set1_ps(mix[0].Wet(0));
         const __m128 wet1 = _mm_set1_ps(mix[k1].Wet(0));
+        auto four = [](TickLanes v, int q) {  // ticks q..q+3 of v
+#if defined(__AVX2__)
+            return q == 0 ? _mm256_castps256_ps128(v) : _mm256_extractf128_ps(v, 1);
+#else
+            (void)q;
+            return __m128(v);
+#endif
+        };
         for (int q = 0; q < kLaneTicks; q += 4)
-            pairs::ToPairs(_mm_mul_ps(_mm_loadu_ps(y[0] + from + q), wet0),
-                           _mm_mul_ps(_mm_loadu_ps(y[k1] + from + q), wet1), in.wet + q);
+            pairs::ToPairs(_mm_mul_ps(four(yv[0], q), wet0), _mm_mul_ps(four(yv[k1], q), wet1), in.wet + q);
         in.s0 = smoothed[0] + 2 * from;
         in.s1 = smoothed[k1] + 2 * from;
         return in;

@@ -369,11 +369,12 @@ inline void SaveHalves(const lanes::GroupRecursion& rec, PlanGroup* a, PlanGroup
 // Rows> runs them, each channel's values to the bit, with the chains of
 // both stepped in one pass per step, tick by tick: on AVX2 in the halves of
 // shared vectors (below), otherwise both lane groups side by side
-// (StepGroupPair). Where `after` has kStepsBoth (the output smoothers: HoldAndSmooth), its chains
-// go in the same pass, their memories kept in registers from step to step:
-// BothLoad before the first step, BothInputs and BothTick for each whole
-// step that StepsBoth allows, BothStore before any other call and at the
-// end; otherwise after(c, from, to) once channel c's y is final over those
+// (StepGroupPair). Where `after` has kStepsBoth (the output smoothers:
+// HoldAndSmooth), its chains go in the same pass, their memories kept in
+// registers from step to step: BothLoad before the first step, BothInputs
+// (from the step's y in registers) and BothTick for each whole step that
+// StepsBoth allows, BothStore before any other call and at the end;
+// otherwise after(c, from, to) once channel c's y is final over those
 // ticks.
 template <int Count, bool Rows, typename After>
 inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* const* chains,
@@ -402,6 +403,7 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
     typename After::BothState both{};
     if constexpr (After::kStepsBoth) both = after.BothLoad();
     // Each channel's diffusers' t over the step from t.
+    TickLanes yv[C];  // the step's y
     auto forward = [&](int t, TickLanes (*sum)[kStreams]) {
         for (int c = 0; c < C; ++c) {
             TickLanes value = LoadTicks(y[c] + t);
@@ -411,6 +413,7 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
                 value = delayed - gv[c][k] * sum[c][k];
             }
             StoreTicks(y[c] + t, value);
+            yv[c] = value;
         }
     };
     // The stage stepped along over the step from t, by `step(along)`.
@@ -418,7 +421,7 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
         bool stepped = false;
         if constexpr (After::kStepsBoth) {
             if (after.StepsBoth(t)) {
-                typename After::BothInput input = after.BothInputs(t);
+                typename After::BothInput input = after.BothInputs(t, yv);
                 auto tick = [&](int k) { after.BothTick(&both, input, k); };
                 step(tick);
                 stepped = true;
