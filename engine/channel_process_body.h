@@ -115,7 +115,7 @@ struct HoldAndSmooth {
     // loop that steps y a whole step at a time (network_fused.h): their
     // memories in registers from BothLoad to BothStore, each whole step's
     // wet values from BothInputs (from the step's y of both channels as the
-    // loop holds them, yv), where StepsBoth allows (both channels with their
+    // loop holds them, y4: four ticks of each in each row), where StepsBoth allows (both channels with their
     // stored gains, a whole step before the last tick); each tick as the
     // scalar ticks compute it.
     static constexpr bool kStepsBoth = C == 2 && Mix::kConstant;
@@ -146,21 +146,13 @@ struct HoldAndSmooth {
         half[k1] = pairs::Lane1(b.hf);
     }
 
-    [[gnu::always_inline]] BothInput BothInputs(int from, const TickLanes* yv) const {
+    [[gnu::always_inline]] BothInput BothInputs(int from, const __m128 (*y4)[C]) const {
         const int k1 = C - 1;
         BothInput in;
         const __m128 wet0 = _mm_set1_ps(mix[0].Wet(0));
         const __m128 wet1 = _mm_set1_ps(mix[k1].Wet(0));
-        auto four = [](TickLanes v, int q) {  // ticks q..q+3 of v
-#if defined(__AVX2__)
-            return q == 0 ? _mm256_castps256_ps128(v) : _mm256_extractf128_ps(v, 1);
-#else
-            (void)q;
-            return __m128(v);
-#endif
-        };
-        for (int q = 0; q < kLaneTicks; q += 4)
-            pairs::ToPairs(_mm_mul_ps(four(yv[0], q), wet0), _mm_mul_ps(four(yv[k1], q), wet1), in.wet + q);
+        for (int q = 0; q < kLaneTicks / 4; ++q)
+            pairs::ToPairs(_mm_mul_ps(y4[q][0], wet0), _mm_mul_ps(y4[q][k1], wet1), in.wet + 4 * q);
         in.s0 = smoothed[0] + 2 * from;
         in.s1 = smoothed[k1] + 2 * from;
         return in;

@@ -354,6 +354,17 @@ inline lanes::GroupRecursion HalvesOf(const PlanGroup& a, const PlanGroup& b, in
     return rec;
 }
 
+// In-lane 4 x 4 transpose of each half: in each half, register k holds
+// element k of every input register.
+[[gnu::always_inline]] inline void TransposeHalves(__m256 r[4]) {
+    const __m256 lo01 = _mm256_unpacklo_ps(r[0], r[1]), hi01 = _mm256_unpackhi_ps(r[0], r[1]);
+    const __m256 lo23 = _mm256_unpacklo_ps(r[2], r[3]), hi23 = _mm256_unpackhi_ps(r[2], r[3]);
+    r[0] = _mm256_shuffle_ps(lo01, lo23, 0x44);
+    r[1] = _mm256_shuffle_ps(lo01, lo23, 0xee);
+    r[2] = _mm256_shuffle_ps(hi01, hi23, 0x44);
+    r[3] = _mm256_shuffle_ps(hi01, hi23, 0xee);
+}
+
 // The memories of the lanes in use back to their groups (HalvesOf).
 inline void SaveHalves(const lanes::GroupRecursion& rec, PlanGroup* a, PlanGroup* b, int from, int toA, int toB) {
     float s[8];
@@ -403,25 +414,13 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
     typename After::BothState both{};
     if constexpr (After::kStepsBoth) both = after.BothLoad();
     // Each channel's diffusers' t over the step from t.
-    TickLanes yv[C];  // the step's y
-    auto forward = [&](int t, TickLanes (*sum)[kStreams]) {
-        for (int c = 0; c < C; ++c) {
-            TickLanes value = LoadTicks(y[c] + t);
-            for (int k = 0; k < Count; ++k) {
-                TickLanes delayed = LoadTicks(r[c][k] + t);
-                sum[c][k] = value + gv[c][k] * delayed;
-                value = delayed - gv[c][k] * sum[c][k];
-            }
-            StoreTicks(y[c] + t, value);
-            yv[c] = value;
-        }
-    };
+    __m128 y4[kLaneTicks / 4][C];  // the step's y, four ticks of each channel in each row
     // The stage stepped along over the step from t, by `step(along)`.
     auto stepAlong = [&](int t, auto step) {
         bool stepped = false;
         if constexpr (After::kStepsBoth) {
             if (after.StepsBoth(t)) {
-                typename After::BothInput input = after.BothInputs(t, yv);
+                typename After::BothInput input = after.BothInputs(t, y4);
                 auto tick = [&](int k) { after.BothTick(&both, input, k); };
                 step(tick);
                 stepped = true;
@@ -441,42 +440,59 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
     // channel's in lanes 0-3, the right one's in 4-7), and the chains their
     // groups carry beyond them (Rows) in the halves of another: per tick an
     // all-pass step and a comb step, where each group alone took a step that
-    // blends both kinds.
+    // blends both kinds. The values go four ticks of both channels to a
+    // vector, the left channel's in the low half (both4, store4), so that an
+    // in-lane transpose of four such rows gives four ticks' lanes (where
+    // eight ticks of one channel to a vector took a transpose across the
+    // halves as well).
     const int combsTo[C] = {lanesInUse[0] > Count ? lanesInUse[0] : Count + 1,
                             lanesInUse[1] > Count ? lanesInUse[1] : Count + 1};
     lanes::GroupRecursion diffusers = HalvesOf(*group[0], *group[1], 0, Count, Count);
     lanes::GroupRecursion combs = HalvesOf(*group[0], *group[1], Count, combsTo[0], combsTo[1]);
+    auto both4 = [](const float* left, const float* right) {
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(left)), _mm_loadu_ps(right), 1);
+    };
+    auto store4 = [](float* left, float* right, __m256 v) {
+        _mm_storeu_ps(left, _mm256_castps256_ps128(v));
+        _mm_storeu_ps(right, _mm256_extractf128_ps(v, 1));
+    };
+    __m256 g[Count];
+    for (int k = 0; k < Count; ++k)
+        g[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(gv[0][k][0])), _mm_set1_ps(gv[1][k][0]), 1);
 #pragma GCC unroll 2
     for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
-        TickLanes sum[C][kStreams];
-        forward(t, sum);
+        __m256 a[2][4], b[2][4];
+        for (int q = 0; q < 2; ++q) {
+            const int at = t + 4 * q;
+            __m256 value = both4(y[0] + at, y[1] + at);
+            for (int k = 0; k < Count; ++k) {
+                const __m256 delayed = both4(r[0][k] + at, r[1][k] + at);
+                a[q][k] = _mm256_add_ps(value, _mm256_mul_ps(g[k], delayed));
+                value = _mm256_sub_ps(delayed, _mm256_mul_ps(g[k], a[q][k]));
+            }
+            store4(y[0] + at, y[1] + at, value);
+            y4[q][0] = _mm256_castps256_ps128(value);
+            y4[q][1] = _mm256_extractf128_ps(value, 1);
+            for (int k = Count; k < 4; ++k) a[q][k] = a[q][0];  // (unused lanes)
+            TransposeHalves(a[q]);
+            for (int j = 0; j < 4 && Rows; ++j) b[q][j] = both4(in[0][Count + j] + at, in[1][Count + j] + at);
+            if (Rows) TransposeHalves(b[q]);
+        }
         stepAlong(t, [&](auto& along) {
-            __m256 a[8], b[8];
-            for (int j = 0; j < 4; ++j) {
-                a[j] = sum[0][j < Count ? j : 0];
-                a[4 + j] = sum[1][j < Count ? j : 0];
-            }
-            for (int j = 0; j < 4 && Rows; ++j) {
-                b[j] = LoadTicks(in[0][Count + j] + t);
-                b[4 + j] = LoadTicks(in[1][Count + j] + t);
-            }
-            lanes::Transpose8(a);
-            if (Rows) lanes::Transpose8(b);
-            for (int k = 0; k < 8; ++k) {
-                a[k] = lanes::StepLanes<lanes::kAllpassLanes>(&diffusers, a[k]);
-                if (Rows) b[k] = lanes::StepLanes<lanes::kCombLanes>(&combs, b[k]);
-                along(k);
-            }
-            lanes::Transpose8(a);
-            for (int j = 0; j < Count; ++j) {
-                _mm256_storeu_ps(out[0][j] + t, a[j]);
-                _mm256_storeu_ps(out[1][j] + t, a[4 + j]);
-            }
-            if (Rows) {
-                lanes::Transpose8(b);
+            for (int q = 0; q < 2; ++q) {
                 for (int j = 0; j < 4; ++j) {
-                    _mm256_storeu_ps(out[0][Count + j] + t, b[j]);
-                    _mm256_storeu_ps(out[1][Count + j] + t, b[4 + j]);
+                    a[q][j] = lanes::StepLanes<lanes::kAllpassLanes>(&diffusers, a[q][j]);
+                    if (Rows) b[q][j] = lanes::StepLanes<lanes::kCombLanes>(&combs, b[q][j]);
+                    along(4 * q + j);
+                }
+            }
+            for (int q = 0; q < 2; ++q) {
+                const int at = t + 4 * q;
+                TransposeHalves(a[q]);
+                for (int k = 0; k < Count; ++k) store4(out[0][k] + at, out[1][k] + at, a[q][k]);
+                if (Rows) {
+                    TransposeHalves(b[q]);
+                    for (int j = 0; j < 4; ++j) store4(out[0][Count + j] + at, out[1][Count + j] + at, b[q][j]);
                 }
             }
         });
@@ -490,9 +506,17 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
 #pragma GCC unroll 2
     for (; t + kLaneTicks <= ticks; t += kLaneTicks) {
         TickLanes sum[C][kStreams];
-        forward(t, sum);
-        for (int c = 0; c < C; ++c)
+        for (int c = 0; c < C; ++c) {
+            TickLanes value = LoadTicks(y[c] + t);
+            for (int k = 0; k < Count; ++k) {
+                TickLanes delayed = LoadTicks(r[c][k] + t);
+                sum[c][k] = value + gv[c][k] * delayed;
+                value = delayed - gv[c][k] * sum[c][k];
+            }
+            StoreTicks(y[c] + t, value);
+            y4[0][c] = value;
             for (int k = Count; k < kLanes; ++k) sum[c][k] = Rows ? LoadTicks(in[c][k] + t) : sum[c][0];  // (unused lanes)
+        }
         stepAlong(t, [&](auto& along) { StepGroupPair<kKind, kStored>(rec, sum, out[0], out[1], t, along); });
     }
     for (int c = 0; c < C; ++c) lanes::SaveRecursion(rec[c], group[c]);
