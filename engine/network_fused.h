@@ -574,18 +574,20 @@ inline bool RunFusedDiffuserPair(ChannelState* const* channel, SectionChains* co
                                  DelayLine* const* const* stages, float* const* const* values, PlanGroup* const* own,
                                  float* const* y, int ticks, After& after) {
     if (!own[0] || !own[1] || (own[0]->count > Count) != (own[1]->count > Count)) return false;
-    const bool halves = own[0]->count - Count <= 4 && own[1]->count - Count <= 4;
-    if (!After::kStepsBoth || (kLanes == 8 && !halves)) {
-        if (own[0]->count > Count)
-            FusedDiffusersOf<2, Count, true, true>(channel, chains, stages, values, own, y, ticks, after);
-        else
-            FusedDiffusersOf<2, Count, true, false>(channel, chains, stages, values, own, y, ticks, after);
-        return true;
+    const bool rows = own[0]->count > Count;
+    if constexpr (After::kStepsBoth) {
+        if (kLanes != 8 || (own[0]->count - Count <= 4 && own[1]->count - Count <= 4)) {
+            if (rows)
+                FusedDiffuserPairOf<Count, true>(channel, chains, stages, own, y, ticks, after);
+            else
+                FusedDiffuserPairOf<Count, false>(channel, chains, stages, own, y, ticks, after);
+            return true;
+        }
     }
-    if (own[0]->count > Count)
-        FusedDiffuserPairOf<Count, true>(channel, chains, stages, own, y, ticks, after);
+    if (rows)
+        FusedDiffusersOf<2, Count, true, true>(channel, chains, stages, values, own, y, ticks, after);
     else
-        FusedDiffuserPairOf<Count, false>(channel, chains, stages, own, y, ticks, after);
+        FusedDiffusersOf<2, Count, true, false>(channel, chains, stages, values, own, y, ticks, after);
     return true;
 }
 
