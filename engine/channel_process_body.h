@@ -114,10 +114,10 @@ struct HoldAndSmooth {
     // channel, lane 1 the right one), tick by tick beside the chains of the
     // loop that steps y a whole step at a time (network_fused.h): their
     // memories in registers from BothLoad to BothStore, each whole step's
-    // wet values from BothInputs (from the step's y of both channels as the
-    // loop holds them, y4: four ticks of each in each row), where StepsBoth allows (both channels with their
-    // stored gains, a whole step before the last tick); each tick as the
-    // scalar ticks compute it.
+    // wet values from BothInputs (from the step's y as the loop holds it,
+    // y4: four ticks of each channel to a row), where StepsBoth allows (both
+    // channels with their stored gains, a whole step before the last tick);
+    // each tick as the scalar ticks compute it.
     static constexpr bool kStepsBoth = C == 2 && Mix::kConstant;
     struct BothState {
         __m128 h, os, hf;

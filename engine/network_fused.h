@@ -280,8 +280,8 @@ inline void FusedDiffusersOf(ChannelState* const* channel, SectionChains* const*
     }
 }
 
-#if !defined(__AVX2__)
 #if defined(__SSE2__)
+#if !defined(__AVX2__)
 // 4 x 4 transpose: register k holds element k of every input register.
 [[gnu::always_inline]] inline void Transpose4(__m128 r[4]) {
     const __m128 lo01 = _mm_unpacklo_ps(r[0], r[1]), hi01 = _mm_unpackhi_ps(r[0], r[1]);
@@ -291,7 +291,6 @@ inline void FusedDiffusersOf(ChannelState* const* channel, SectionChains* const*
     r[2] = _mm_movelh_ps(hi01, hi23);
     r[3] = _mm_movehl_ps(hi23, hi01);
 }
-#endif
 
 // One step of both channels' lane groups over the kLaneTicks ticks from t,
 // as lanes::StepGroup steps each, with their ticks interleaved: tick k of
@@ -302,7 +301,6 @@ inline void FusedDiffusersOf(ChannelState* const* channel, SectionChains* const*
 template <lanes::LaneKind Kind, int Count, int Rows, typename Along>
 [[gnu::always_inline]] inline void StepGroupPair(lanes::GroupRecursion* rec, TickLanes (*rows)[Rows],
                                                  float* const* out0, float* const* out1, int t, Along& along) {
-#if defined(__SSE2__)
     __m128 a[4], b[4];
     for (int k = 0; k < 4; ++k) {
         a[k] = rows[0][k];
@@ -321,11 +319,6 @@ template <lanes::LaneKind Kind, int Count, int Rows, typename Along>
         _mm_storeu_ps(out0[k] + t, a[k]);
         _mm_storeu_ps(out1[k] + t, b[k]);
     }
-#else
-    lanes::StepGroup<Kind, Count>(&rec[0], rows[0], out0, t);
-    lanes::StepGroup<Kind, Count>(&rec[1], rows[1], out1, t);
-    for (int k = 0; k < kLaneTicks; ++k) along(k);
-#endif
 }
 #endif
 
@@ -413,7 +406,6 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
     }
     typename After::BothState both{};
     if constexpr (After::kStepsBoth) both = after.BothLoad();
-    // Each channel's diffusers' t over the step from t.
     __m128 y4[kLaneTicks / 4][C];  // the step's y, four ticks of each channel in each row
     // The stage stepped along over the step from t, by `step(along)`.
     auto stepAlong = [&](int t, auto step) {
@@ -540,6 +532,7 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
                                                       group[c]->memory[k], from, ticks);
     }
 }
+#endif
 
 // One channel's diffusers (FusedDiffusersOf).
 template <int Count, bool Chains, bool Rows>
@@ -575,6 +568,7 @@ inline bool RunFusedDiffuserPair(ChannelState* const* channel, SectionChains* co
                                  float* const* y, int ticks, After& after) {
     if (!own[0] || !own[1] || (own[0]->count > Count) != (own[1]->count > Count)) return false;
     const bool rows = own[0]->count > Count;
+#if defined(__SSE2__)
     if constexpr (After::kStepsBoth) {
         if (kLanes != 8 || (own[0]->count - Count <= 4 && own[1]->count - Count <= 4)) {
             if (rows)
@@ -584,6 +578,7 @@ inline bool RunFusedDiffuserPair(ChannelState* const* channel, SectionChains* co
             return true;
         }
     }
+#endif
     if (rows)
         FusedDiffusersOf<2, Count, true, true>(channel, chains, stages, values, own, y, ticks, after);
     else
