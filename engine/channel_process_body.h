@@ -97,22 +97,7 @@ struct HoldAndSmooth {
     float hold[C], outSmooth[C], half[C];
 
     // Ticks from..to-1 of channel c.
-    [[gnu::always_inline]] void operator()(int c, int from, int to) {
-#if defined(__SSE2__)
-        // A whole step of both channels with their stored gains, before the
-        // last tick: channel 0's waits for channel 1's (the diffusers' loop
-        // steps channel 1 right after), then both run in the lanes of one
-        // vector.
-        if (C == 2 && Mix::kConstant && to - from == kLaneTicks && to <= pairs) {
-            if (c == 1) BothChannels(from);
-            return;
-        }
-#endif
-        Ticks(c, from, to);
-    }
-
-    // Ticks from..to-1 of channel c alone.
-    [[gnu::noinline]] void Ticks(int c, int from, int to) {
+    [[gnu::noinline]] void operator()(int c, int from, int to) {
         const float* __restrict yc = y[c];
         float* __restrict sp = smoothed[c];
         const Mix& m = mix[c];
@@ -140,38 +125,68 @@ struct HoldAndSmooth {
     }
 
 #if defined(__SSE2__)
-    // The whole step from `from` of both channels, as the scalar ticks
-    // compute each.
-    [[gnu::always_inline]] void BothChannels(int from) {
+    // Both channels' smoothers in the lanes of one vector (lane 0 the left
+    // channel, lane 1 the right one), tick by tick beside the chains of the
+    // loop that steps y a whole step at a time (network_fused.h): their
+    // memories in registers from BothLoad to BothStore, each whole step's
+    // wet values from BothInputs (from the step's y as the loop holds it,
+    // y4: four ticks of each channel to a row), where StepsBoth allows (both
+    // channels with their stored gains, a whole step before the last tick);
+    // each tick as the scalar ticks compute it.
+    static constexpr bool kStepsBoth = C == 2 && Mix::kConstant;
+    struct BothState {
+        __m128 h, os, hf;
+    };
+    struct BothInput {
+        __m128 wet[kLaneTicks];  // each tick's wet value, in pairs
+        float* s0;               // the step's first samples
+        float* s1;
+    };
+
+    bool StepsBoth(int from) const { return from + kLaneTicks <= pairs; }
+
+    [[gnu::always_inline]] BothState BothLoad() const {
         const int k1 = C - 1;  // (the right channel; C is 2 here)
+        return BothState{pairs::Pair(hold[0], hold[k1]), pairs::Pair(outSmooth[0], outSmooth[k1]),
+                         pairs::Pair(half[0], half[k1])};
+    }
+
+    [[gnu::always_inline]] void BothStore(const BothState& b) {
+        const int k1 = C - 1;
+        hold[0] = pairs::Lane0(b.h);
+        hold[k1] = pairs::Lane1(b.h);
+        outSmooth[0] = pairs::Lane0(b.os);
+        outSmooth[k1] = pairs::Lane1(b.os);
+        half[0] = pairs::Lane0(b.hf);
+        half[k1] = pairs::Lane1(b.hf);
+    }
+
+    [[gnu::always_inline]] BothInput BothInputs(int from, const __m128 (*y4)[C]) const {
+        const int k1 = C - 1;
+        BothInput in;
         const __m128 wet0 = _mm_set1_ps(mix[0].Wet(0));
         const __m128 wet1 = _mm_set1_ps(mix[k1].Wet(0));
-        const __m128 halfOf = _mm_set1_ps(0.5f);
-        __m128 h = pairs::Pair(hold[0], hold[k1]);
-        __m128 os = pairs::Pair(outSmooth[0], outSmooth[k1]);
-        __m128 hf = pairs::Pair(half[0], half[k1]);
-        for (int q = 0; q < kLaneTicks; q += 4) {
-            __m128 in[4];
-            pairs::ToPairs(_mm_mul_ps(_mm_loadu_ps(y[0] + from + q), wet0),
-                           _mm_mul_ps(_mm_loadu_ps(y[k1] + from + q), wet1), in);
-            for (int k = 0; k < 4; ++k) {
-                const int t = from + q + k;
-                h = in[k];
-                os = _mm_add_ps(h, hf);
-                hf = _mm_mul_ps(halfOf, os);
-                const __m128 held = hf;
-                os = _mm_add_ps(h, hf);
-                hf = _mm_mul_ps(halfOf, os);
-                pairs::StoreSamplePairs(held, hf, smoothed[0] + 2 * t, smoothed[k1] + 2 * t);
-            }
-        }
-        hold[0] = pairs::Lane0(h);
-        hold[k1] = pairs::Lane1(h);
-        outSmooth[0] = pairs::Lane0(os);
-        outSmooth[k1] = pairs::Lane1(os);
-        half[0] = pairs::Lane0(hf);
-        half[k1] = pairs::Lane1(hf);
+        for (int q = 0; q < kLaneTicks / 4; ++q)
+            pairs::ToPairs(_mm_mul_ps(y4[q][0], wet0), _mm_mul_ps(y4[q][k1], wet1), in.wet + 4 * q);
+        in.s0 = smoothed[0] + 2 * from;
+        in.s1 = smoothed[k1] + 2 * from;
+        return in;
     }
+
+    // Tick k of the step.
+    [[gnu::always_inline]] static void BothTick(BothState* b, const BothInput& in, int k) {
+        const __m128 halfOf = _mm_set1_ps(0.5f);
+        b->h = in.wet[k];
+        b->os = _mm_add_ps(b->h, b->hf);
+        b->hf = _mm_mul_ps(halfOf, b->os);
+        const __m128 held = b->hf;
+        b->os = _mm_add_ps(b->h, b->hf);
+        b->hf = _mm_mul_ps(halfOf, b->os);
+        pairs::StoreSamplePairs(held, b->hf, in.s0 + 2 * k, in.s1 + 2 * k);
+    }
+#else
+    static constexpr bool kStepsBoth = false;
+    struct BothState {};
 #endif
 };
 

@@ -107,6 +107,42 @@ TEST(BlockProcess, MatchesTheModelForRandomRecords) {
     }
 }
 
+// Both channels with the same one to four diffusers (the others switched
+// off), so that one loop runs the diffusers of both: with the chains of
+// earlier stages carried in their lane groups, without them (first-tier
+// delays shorter than a run, a one-sample decay comb), and with more such
+// chains than half a vector of eight lanes holds (a second-tier comb too
+// short for its tier to step its own chains).
+TEST(BlockProcess, MatchesTheModelWithOneToFourDiffusersInBothChannels) {
+    struct Case {
+        int diffusers;
+        bool shortFirstTier, shortSecondTierComb;
+    };
+    const Case cases[] = {{1, false, false}, {2, false, false}, {3, true, false},
+                          {4, true, false},  {1, false, true},  {2, true, true}};
+    for (int path : RunnablePaths()) {
+        ScopedPath chosen(path);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << PathName(path) << ", " << c.diffusers << " diffusers"
+                                            << (c.shortFirstTier ? ", short first tier" : "")
+                                            << (c.shortSecondTierComb ? ", a short second-tier comb" : ""));
+            PresetRecord record = RandomRecord(61);
+            for (ChannelParams* p : {&record.left, &record.right}) {
+                for (int k = 0; k < 4; ++k) {
+                    p->diffuseDelay[k] = 0.01f + 0.007f * static_cast<float>(k);
+                    if (k >= c.diffusers) p->diffuseGain[k] = 0.0f;
+                }
+                if (c.shortFirstTier) {
+                    for (int k = 0; k < 3; ++k) p->refDelay[k] = 0.0004f;
+                    p->decayDelay = 0.0f;
+                }
+                if (c.shortSecondTierComb) p->refDelay[4] = 0.0001f;
+            }
+            CompareWithModel(record, record, 48000.0f, false);
+        }
+    }
+}
+
 // Both channels run in lockstep unless the buffers ask for one channel
 // after the other (an output that is the other channel's input or output,
 // one channel in place and the other not) or their phases differ (calls
