@@ -28,6 +28,7 @@
 // The control and status register of the vector unit, as the host left it.
 struct FloatMode {
     uint32_t hostControl;
+    uint32_t switched;  // 1 when the way in loaded the block's control word
 };
 
 // The control word the block process runs with (processor check made once).
@@ -40,19 +41,25 @@ uint32_t BlockFloatControl();
 // on the way out only when the status flags changed.
 inline FloatMode EnterBlockFloatMode() {
 #if defined(__i386__) || defined(__x86_64__)
-    FloatMode mode{_mm_getcsr()};
+    FloatMode mode{_mm_getcsr(), 0};
     const uint32_t control = BlockFloatControl();
-    if ((mode.hostControl & ~uint32_t(_MM_EXCEPT_MASK)) != control) _mm_setcsr(control);
+    if ((mode.hostControl & ~uint32_t(_MM_EXCEPT_MASK)) != control) {
+        _mm_setcsr(control);
+        mode.switched = 1;
+    }
     return mode;
 #else
-    return FloatMode{0};
+    return FloatMode{0, 0};
 #endif
 }
 
 // Gives the host its mode back, as EnterBlockFloatMode found it.
+// A switched register is loaded back without a look at it first: reading
+// the register waits for the block's last operations (their status flags),
+// and its control bits differ from the host's anyway.
 inline void LeaveBlockFloatMode(FloatMode mode) {
 #if defined(__i386__) || defined(__x86_64__)
-    if (_mm_getcsr() != mode.hostControl) _mm_setcsr(mode.hostControl);
+    if (mode.switched || _mm_getcsr() != mode.hostControl) _mm_setcsr(mode.hostControl);
 #else
     (void)mode;
 #endif
