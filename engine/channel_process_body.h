@@ -136,9 +136,6 @@ struct HoldAndSmooth {
     static constexpr bool kStepsBoth = C == 2 && Mix::kConstant;
     struct BothState {
         __m128 h, os, hf;
-        __m128 wet0, wet1;  // each channel's wet gain in every lane
-        float* s0;          // each channel's smoothed samples, from the first tick's
-        float* s1;
     };
     struct BothInput {
         __m128 wet[kLaneTicks];  // each tick's wet value, in pairs
@@ -150,13 +147,8 @@ struct HoldAndSmooth {
 
     [[gnu::always_inline]] BothState BothLoad() const {
         const int k1 = C - 1;  // (the right channel; C is 2 here)
-        return BothState{pairs::Pair(hold[0], hold[k1]),
-                         pairs::Pair(outSmooth[0], outSmooth[k1]),
-                         pairs::Pair(half[0], half[k1]),
-                         _mm_set1_ps(mix[0].Wet(0)),
-                         _mm_set1_ps(mix[k1].Wet(0)),
-                         smoothed[0],
-                         smoothed[k1]};
+        return BothState{pairs::Pair(hold[0], hold[k1]), pairs::Pair(outSmooth[0], outSmooth[k1]),
+                         pairs::Pair(half[0], half[k1])};
     }
 
     [[gnu::always_inline]] void BothStore(const BothState& b) {
@@ -169,16 +161,15 @@ struct HoldAndSmooth {
         half[k1] = pairs::Lane1(b.hf);
     }
 
-    // (The gains and the sample pointers come from the state, which the
-    // loop keeps in registers, not from this record, which its stores might
-    // reach.)
-    [[gnu::always_inline]] static BothInput BothInputs(const BothState& b, int from, const __m128 (*y4)[C]) {
+    [[gnu::always_inline]] BothInput BothInputs(int from, const __m128 (*y4)[C]) const {
         const int k1 = C - 1;
         BothInput in;
+        const __m128 wet0 = _mm_set1_ps(mix[0].Wet(0));
+        const __m128 wet1 = _mm_set1_ps(mix[k1].Wet(0));
         for (int q = 0; q < kLaneTicks / 4; ++q)
-            pairs::ToPairs(_mm_mul_ps(y4[q][0], b.wet0), _mm_mul_ps(y4[q][k1], b.wet1), in.wet + 4 * q);
-        in.s0 = b.s0 + 2 * from;
-        in.s1 = b.s1 + 2 * from;
+            pairs::ToPairs(_mm_mul_ps(y4[q][0], wet0), _mm_mul_ps(y4[q][k1], wet1), in.wet + 4 * q);
+        in.s0 = smoothed[0] + 2 * from;
+        in.s1 = smoothed[k1] + 2 * from;
         return in;
     }
 

@@ -410,7 +410,7 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
         bool stepped = false;
         if constexpr (After::kStepsBoth) {
             if (after.StepsBoth(t)) {
-                typename After::BothInput input = After::BothInputs(both, t, y4);
+                typename After::BothInput input = after.BothInputs(t, y4);
                 auto tick = [&](int k) { after.BothTick(&both, input, k); };
                 step(tick);
                 stepped = true;
