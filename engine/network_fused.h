@@ -327,20 +327,23 @@ template <lanes::LaneKind Kind, int Count, int Rows, typename Along>
 // Lanes from..to-1 of two lane groups in the halves of one recursion: lane
 // j of the first half is group a's lane from + j, lane 4 + j group b's,
 // and lanes at or beyond a group's `to` repeat its lane `from` (so that
-// they hold only what a lane in use holds). `from` is at most
-// kPlanMaxLanes - 4: the four lanes from it are read whole and permuted.
+// they hold only what a lane in use holds).
 inline lanes::GroupRecursion HalvesOf(const PlanGroup& a, const PlanGroup& b, int from, int toA, int toB) {
-    const __m128i j = _mm_setr_epi32(0, 1, 2, 3);
-    const __m128i pickA = _mm_and_si128(j, _mm_cmplt_epi32(j, _mm_set1_epi32(toA - from)));
-    const __m128i pickB = _mm_and_si128(j, _mm_cmplt_epi32(j, _mm_set1_epi32(toB - from)));
-    auto halves = [&](const float* fromA, const float* fromB) {
-        return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_permutevar_ps(_mm_loadu_ps(fromA + from), pickA)),
-                                    _mm_permutevar_ps(_mm_loadu_ps(fromB + from), pickB), 1);
-    };
+    float s[8], c[8], n[8];
+    for (int j = 0; j < 4; ++j) {
+        const int ka = from + j < toA ? from + j : from;
+        const int kb = from + j < toB ? from + j : from;
+        s[j] = a.memory[ka];
+        c[j] = a.coef[ka];
+        n[j] = a.norm[ka];
+        s[4 + j] = b.memory[kb];
+        c[4 + j] = b.coef[kb];
+        n[4 + j] = b.norm[kb];
+    }
     lanes::GroupRecursion rec;
-    rec.s = halves(a.memory, b.memory);
-    rec.c = halves(a.coef, b.coef);
-    rec.n = halves(a.norm, b.norm);
+    std::memcpy(&rec.s, s, sizeof rec.s);
+    std::memcpy(&rec.c, c, sizeof rec.c);
+    std::memcpy(&rec.n, n, sizeof rec.n);
     rec.keep = TickLanes{};
     return rec;
 }
@@ -437,7 +440,6 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
     // halves as well).
     const int combsTo[C] = {lanesInUse[0] > Count ? lanesInUse[0] : Count + 1,
                             lanesInUse[1] > Count ? lanesInUse[1] : Count + 1};
-    static_assert(Count + 4 <= int(kPlanMaxLanes), "the combs' four lanes from Count are in the group");
     lanes::GroupRecursion diffusers = HalvesOf(*group[0], *group[1], 0, Count, Count);
     lanes::GroupRecursion combs = HalvesOf(*group[0], *group[1], Count, combsTo[0], combsTo[1]);
     auto both4 = [](const float* left, const float* right) {
