@@ -273,7 +273,8 @@ inline void FusedDiffusersOf(ChannelState* const* channel, SectionChains* const*
             }
             y[c][t] = value;
         }
-        if (from < ticks) after(c, from, ticks);
+        if (from == ticks) continue;  // (the run was whole steps)
+        after(c, from, ticks);
         for (int k = Count; Rows && k < lanesInUse[c] && k < kLanes; ++k)
             group[c]->memory[k] = lanes::Chain<false>(in[c][k], out[c][k], group[c]->coef[k], group[c]->norm[k],
                                                       group[c]->memory[k], from, ticks);
@@ -526,7 +527,8 @@ inline void FusedDiffuserPairOf(ChannelState* const* channel, SectionChains* con
             }
             y[c][t] = value;
         }
-        if (from < ticks) after(c, from, ticks);
+        if (from == ticks) continue;  // (the run was whole steps)
+        after(c, from, ticks);
         for (int k = Count; Rows && k < lanesInUse[c] && k < kLanes; ++k)
             group[c]->memory[k] = lanes::Chain<false>(in[c][k], out[c][k], group[c]->coef[k], group[c]->norm[k],
                                                       group[c]->memory[k], from, ticks);
