@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #include "platform/files.h"
 
 namespace {
@@ -18,9 +19,21 @@ std::string AbsoluteEnv(const char* name) {
 std::string HomeDir() {
     std::string home = AbsoluteEnv("HOME");
     if (!home.empty()) return home;
-    struct passwd* entry = getpwuid(getuid());
-    if (entry && entry->pw_dir && entry->pw_dir[0] == '/') return entry->pw_dir;
-    return std::string();
+    // The reentrant form: effects may be made on several threads at once.
+    long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
+    size_t size = hint > 0 && hint <= (1L << 20) ? static_cast<size_t>(hint) : 4096;
+    for (;;) {
+        std::vector<char> buffer(size);
+        struct passwd record;
+        struct passwd* entry = nullptr;
+        int failed = getpwuid_r(getuid(), &record, buffer.data(), buffer.size(), &entry);
+        if (failed == ERANGE && size < (size_t(1) << 20)) {
+            size *= 2;
+            continue;
+        }
+        if (failed || !entry || !entry->pw_dir || entry->pw_dir[0] != '/') return std::string();
+        return entry->pw_dir;
+    }
 }
 
 }  // namespace
