@@ -23,6 +23,15 @@ std::string Clock(double seconds) {
     return text;
 }
 
+// Clears the line drawn last on the terminal, if one was drawn.
+void WipeDrawnLine(bool* drawn) {
+    if (*drawn) {
+        std::fprintf(stderr, "\r\033[K");
+        std::fflush(stderr);
+    }
+    *drawn = false;
+}
+
 }  // namespace
 
 void StartProgressLine(ProgressLine* line, const std::string& label, int sampleRate, int64_t inputFrames, bool quiet,
@@ -68,13 +77,7 @@ void UpdateProgressLine(ProgressLine* line, int64_t written) {
     line->drawn = true;
 }
 
-void EndProgressLine(ProgressLine* line) {
-    if (line->drawn) {
-        std::fprintf(stderr, "\r\033[K");
-        std::fflush(stderr);
-    }
-    line->drawn = false;
-}
+void EndProgressLine(ProgressLine* line) { WipeDrawnLine(&line->drawn); }
 
 void StartBatchProgress(BatchProgress* batch, int files, bool quiet) {
     batch->enabled = !quiet && isatty(STDERR_FILENO);
@@ -96,10 +99,4 @@ void UpdateBatchProgress(BatchProgress* batch, int filesDone) {
     batch->drawn = true;
 }
 
-void WipeBatchProgress(BatchProgress* batch) {
-    if (batch->drawn) {
-        std::fprintf(stderr, "\r\033[K");
-        std::fflush(stderr);
-    }
-    batch->drawn = false;
-}
+void WipeBatchProgress(BatchProgress* batch) { WipeDrawnLine(&batch->drawn); }
